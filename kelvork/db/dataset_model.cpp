@@ -108,6 +108,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (const auto caption = captions_.constFind(section); caption != captions_.constEnd()) return *caption;
         const int base = QSqlQueryModel::columnCount();
         if (section < base) {
             const QString name = record().fieldName(section);
@@ -116,6 +117,15 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         if (section - base < computed_.size()) return computed_[section - base].column;
     }
     return QSqlQueryModel::headerData(section, orientation, role);
+}
+
+bool DatasetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0)
+        return QSqlQueryModel::setHeaderData(section, orientation, value, role);
+    captions_.insert(section, value);
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 } // namespace kelvork

@@ -7,6 +7,7 @@
 #include "database.h"
 
 #include <QSqlQueryModel>
+#include <QHash>
 #include <QSqlRecord>
 
 #include <functional>
@@ -49,6 +50,10 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A caption set on a column (statement or computed) is shown instead of its name, and stays
+    // through refresh() and setStatement().
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
 
 private:
     Database& db_;
@@ -58,6 +63,7 @@ private:
     bool open_ = false;
     struct Computed { QString column; Compute compute; };
     QList<Computed> computed_;
+    QHash<int, QVariant> captions_;  // horizontal DisplayRole captions by column
 };
 
 } // namespace kelvork

@@ -54,6 +54,14 @@ TEST_P(DataModule, EmployeeListLooksUpDepartmentsAndNumbers)
     // The headers carry the program's names on both engines.
     EXPECT_EQ(dm_.QryUser->headerData(dm_.QryUser->columnIndex("employdate"), Qt::Horizontal).toString(), "EmployDate");
     EXPECT_EQ(dm_.QryUser->headerData(dm_.QryUser->columnCount() - 1, Qt::Horizontal).toString(), "Userid_int");
+    // A caption given to a column replaces its name and outlives a refresh.
+    const int nameColumn = dm_.QryUser->columnIndex("Name");
+    const int last = dm_.QryUser->columnCount() - 1;
+    ASSERT_TRUE(dm_.QryUser->setHeaderData(nameColumn, Qt::Horizontal, QString("姓名")));
+    ASSERT_TRUE(dm_.QryUser->setHeaderData(last, Qt::Horizontal, QString("No.")));
+    ASSERT_TRUE(dm_.QryUser->refresh().ok());
+    EXPECT_EQ(dm_.QryUser->headerData(nameColumn, Qt::Horizontal).toString(), "姓名");
+    EXPECT_EQ(dm_.QryUser->headerData(last, Qt::Horizontal).toString(), "No.");
 
     // After a department is renamed, the reset makes the look-ups current.
     ASSERT_TRUE(db().exec("update Dept set Deptname='Field sales' where Deptid=2").ok());

@@ -225,13 +225,13 @@ TEST_F(Frmop, ClosingWithAnOpenEntryAsksToSave)
 TEST_F(Frmop, TextsComeFromFrmopAndTheActionsFromFrmUser)
 {
     writeLanguageFile("[Frmop]\nFrmop.Caption=Operators\nLabel1.Caption=Functions:\n"
-                      "DB_OPColumn1.Caption=Name\nC_limit.Items.Text=Operators and log\\r\\nParameters\n"
+                      "DB_OPColumn1.Caption=Operator\nC_limit.Items.Text=Operators and log\\r\\nParameters\n"
                       "[FrmUser]\nT_Insert.Caption=&Add\n");
     TFrmop screen(dm_);
     screen.show();
     EXPECT_EQ(screen.windowTitle(), "Operators");
     EXPECT_EQ(screen.Label1->text(), "Functions:");
-    EXPECT_EQ(dm_.QryOP->headerData(dm_.QryOP->columnIndex("Name"), Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(dm_.QryOP->headerData(dm_.QryOP->columnIndex("Name"), Qt::Horizontal).toString(), "Operator");
     EXPECT_EQ(screen.C_limit->item(1)->text(), "Parameters");
     EXPECT_EQ(screen.C_limit->item(2)->text(), "部门管理");
     EXPECT_EQ(screen.T_Insert->text(), "&Add");
