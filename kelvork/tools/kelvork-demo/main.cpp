@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 
 #include <charconv>
 #include <cstdio>
@@ -108,6 +109,8 @@ int main(int argc, char** argv)
     if (st.ok()) {
         Database database;
         st = database.open(server ? target : QStringLiteral("Provider=SQLite;Data Source=") + target);
+        // An empty server database gets the tables first, as a new file has them.
+        if (st.ok() && server && database.sqlDatabase().tables().isEmpty()) st = createSchema(database);
         if (st.ok()) st = demo::WriteDemoDatabase(database, settings, summary);
         database.close();
     }
