@@ -2,6 +2,7 @@
 
 #include "apply_texts.h"
 #include "message_box.h"
+#include "named_widgets.h"
 #include "operation_log.h"
 #include "parameter_store.h"
 #include "texts.h"
@@ -34,13 +35,7 @@ namespace kelvork::params {
 
 namespace {
 
-template <class T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using ui::named;
 
 template <class T>
 T* captioned(QWidget* parent, const char* name, const QString& text)
@@ -59,12 +54,6 @@ QSpinBox* numberBox(QWidget* parent, const char* name, int min, int max, int ste
     return box;
 }
 
-QAction* action(QObject* parent, const char* name, const QString& text)
-{
-    auto* a = new QAction(text, parent);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
 
 // The colours offered for a leave class, as stored (0x00BBGGRR).
 const int kColors[] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
@@ -416,11 +405,11 @@ void TFrmSet::buildLeaveTab()
 
     ToolBar1 = named<QToolBar>(p, "ToolBar1");
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    T_Insert = action(this, "T_Insert", QStringLiteral("增加(&A)"));
-    T_Del = action(this, "T_Del", QStringLiteral("删除(&D)"));
-    T_Edit = action(this, "T_Edit", QStringLiteral("修改(&E)"));
-    T_Save = action(this, "T_Save", QStringLiteral("保存(&S)"));
-    T_Cancel = action(this, "T_Cancel", QStringLiteral("取消(&C)"));
+    T_Insert = ui::namedAction(this, "T_Insert", QStringLiteral("增加(&A)"));
+    T_Del = ui::namedAction(this, "T_Del", QStringLiteral("删除(&D)"));
+    T_Edit = ui::namedAction(this, "T_Edit", QStringLiteral("修改(&E)"));
+    T_Save = ui::namedAction(this, "T_Save", QStringLiteral("保存(&S)"));
+    T_Cancel = ui::namedAction(this, "T_Cancel", QStringLiteral("取消(&C)"));
     ToolBar1->addActions({T_Insert, T_Del, T_Edit, T_Save, T_Cancel});
 
     leaveModel_ = new QStandardItemModel(0, 2, this);

@@ -2,6 +2,7 @@
 
 #include "apply_texts.h"
 #include "message_box.h"
+#include "named_widgets.h"
 #include "operation_log_point.h"
 #include "operator_store.h"
 #include "password.h"
@@ -24,20 +25,7 @@ namespace kelvork::operators {
 
 namespace {
 
-template <class T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QAction* action(QObject* parent, const char* name, const QString& text)
-{
-    auto* a = new QAction(text, parent);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
+using ui::named;
 
 QToolButton* speedButton(QWidget* parent, const char* name, const QString& text)
 {
@@ -76,11 +64,11 @@ TFrmop::TFrmop(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm)
 
     ToolBar1 = named<QToolBar>(this, "ToolBar1");
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    T_Insert = action(this, "T_Insert", QStringLiteral("增加(&A)"));
-    T_Del = action(this, "T_Del", QStringLiteral("删除(&D)"));
-    T_Edit = action(this, "T_Edit", QStringLiteral("修改(&E)"));
-    T_Save = action(this, "T_Save", QStringLiteral("保存(&S)"));
-    T_Cancel = action(this, "T_Cancel", QStringLiteral("取消(&C)"));
+    T_Insert = ui::namedAction(this, "T_Insert", QStringLiteral("增加(&A)"));
+    T_Del = ui::namedAction(this, "T_Del", QStringLiteral("删除(&D)"));
+    T_Edit = ui::namedAction(this, "T_Edit", QStringLiteral("修改(&E)"));
+    T_Save = ui::namedAction(this, "T_Save", QStringLiteral("保存(&S)"));
+    T_Cancel = ui::namedAction(this, "T_Cancel", QStringLiteral("取消(&C)"));
     ToolBar1->addActions({T_Insert, T_Del, T_Edit, T_Save, T_Cancel});
 
     DB_OP = named<QTableView>(this, "DB_OP");

@@ -2,6 +2,7 @@
 
 #include "apply_texts.h"
 #include "message_box.h"
+#include "named_widgets.h"
 #include "operator_store.h"
 #include "password.h"
 #include "rights.h"
@@ -17,13 +18,7 @@ namespace kelvork::operators {
 
 namespace {
 
-template <class T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using ui::named;
 
 QLineEdit* maskedBox(QWidget* parent, const char* name)
 {

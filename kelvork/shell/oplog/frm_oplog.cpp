@@ -2,6 +2,7 @@
 
 #include "apply_texts.h"
 #include "message_box.h"
+#include "named_widgets.h"
 #include "oplog_model.h"
 #include "texts.h"
 
@@ -22,13 +23,7 @@ namespace kelvork::oplog {
 
 namespace {
 
-template <class T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using ui::named;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text)
 {
