@@ -2,6 +2,7 @@
 // little to the transfer. Only a list made exactly of its header line, its record lines and its
 // end line is read this way; any other text is left to parseWholeList at the end, which decides
 // as it always does.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,12 +26,17 @@ class LineByLineReader {
   LineByLineReader(const LineByLineReader&) = delete;
   LineByLineReader& operator=(const LineByLineReader&) = delete;
 
-  // Reads the lines of `text` completed since the previous call.
+  // Reads the lines of `text` completed since the previous call: the plain record lines at once,
+  // every other line by itself.
   void read(std::string_view text) {
-    while (regular_) {
-      const std::size_t lf = text.find('\n', pos_);
-      if (lf == std::string_view::npos) return;
-      readLine(text.substr(pos_, lf + 1 - pos_));
+    const std::string_view lines = text.substr(0, text.rfind('\n') + 1);  // the complete ones
+    while (regular_ && pos_ < lines.size()) {
+      if (headerRead_ && !ended_ && read_ < announced_ && format_.readPlainLines != nullptr) {
+        readPlainLines(lines.substr(pos_));
+        if (!regular_ || pos_ == lines.size()) return;
+      }
+      const std::size_t lf = lines.find('\n', pos_);
+      readLine(lines.substr(pos_, lf + 1 - pos_));
       pos_ = lf + 1;
     }
   }
@@ -66,15 +72,34 @@ class LineByLineReader {
     }
   }
 
-  // Makes room for one more record.
-  bool grow() {
-    const std::size_t needed = (static_cast<std::size_t>(read_) + 1) * format_.recordSize;
+  // Reads the plain record lines at the start of `rest` (complete lines), as many as the header
+  // announced; each takes at least the prefix and 8 bytes.
+  void readPlainLines(std::string_view rest) {
+    const std::size_t fit = rest.size() / (prefix_.size() + 8);
+    const std::size_t wanted = static_cast<std::size_t>(announced_ - read_);
+    if (fit == 0) return;
+    if (!grow(std::min(fit, wanted))) {
+      regular_ = false;
+      return;
+    }
+    const std::size_t room = capacity_ / format_.recordSize - static_cast<std::size_t>(read_);
+    std::size_t used = 0;
+    const std::size_t n = format_.readPlainLines(
+        rest, prefix_, serial_, records_ + static_cast<std::size_t>(read_) * format_.recordSize,
+        std::min(room, wanted), used);
+    read_ += static_cast<std::int32_t>(n);
+    pos_ += used;
+  }
+
+  // Makes room for `more` records after those read.
+  bool grow(std::size_t more = 1) {
+    const std::size_t needed = (static_cast<std::size_t>(read_) + more) * format_.recordSize;
     if (needed <= capacity_) return true;
-    const std::size_t bigger = needed < 4096 ? 4096 : 2 * needed;
-    void* more = std::realloc(records_, bigger);
-    if (more == nullptr) return false;
-    records_ = static_cast<unsigned char*>(more);
-    capacity_ = bigger;
+    const std::size_t size = needed < 4096 ? 4096 : std::max(needed, 2 * capacity_);
+    void* bigger = std::realloc(records_, size);
+    if (bigger == nullptr) return false;
+    records_ = static_cast<unsigned char*>(bigger);
+    capacity_ = size;
     return true;
   }
 

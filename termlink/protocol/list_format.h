@@ -21,6 +21,15 @@ struct ListFormat {
   // Reads the values of one record line after its prefix, up to and including its ")", into
   // `record`; returns the bytes read, 0 when the text does not match.
   std::size_t (*parseRecord)(std::string_view text, std::int32_t sno, void* record);
+  // Reads record lines of the everyday shape one after another from the start of `text`, each
+  // `prefix`, the values in their plainest spelling and ")\r\n", at most `room` of them into
+  // `records`. Stops before the first line of any other shape or not complete in `text`, and
+  // returns the records read; `used` gets the bytes of their lines. A line read this way gives
+  // what parseRecord reads after its prefix, within the line or with more text after it, so the
+  // list readers take such lines at this speed and leave every other line to parseRecord. Null
+  // for a list that has no such reader.
+  std::size_t (*readPlainLines)(std::string_view text, std::string_view prefix, std::int32_t sno,
+                                void* records, std::size_t room, std::size_t& used);
 };
 
 // Persons: PersonInfo records.

@@ -53,8 +53,10 @@ int readListProgress(ListProgress& c, std::string_view text, TransferState state
   *total = c.announced;
   if (c.parsePos >= text.size()) return running ? 2 : 0;
 
-  const std::string_view rest = text.substr(c.parsePos);
-  if (rest.find('\n') == std::string_view::npos) return running ? 2 : 0;
+  // The lines complete since the previous call.
+  const std::size_t lastLf = text.rfind('\n');
+  if (lastLf == std::string_view::npos || lastLf < c.parsePos) return running ? 2 : 0;
+  const std::string_view rest = text.substr(c.parsePos, lastLf + 1 - c.parsePos);
 
   const std::string prefix = formatText(c.format->linePrefix, sno(c.sno));
   const std::string endLine = formatText(c.format->endLine, sno(c.sno));
@@ -67,13 +69,8 @@ int readListProgress(ListProgress& c, std::string_view text, TransferState state
   std::size_t pos = 0;
   std::size_t n = 0;
   bool complete = false;
-  for (std::size_t lf; (lf = rest.find('\n', pos)) != std::string_view::npos;) {
-    const std::string_view line = rest.substr(pos, lf + 1 - pos);
-    pos += line.size();
-    if (line == endLine) {
-      complete = true;
-      break;
-    }
+  // The plain record lines are read at once, every other line by itself.
+  while (pos < rest.size()) {
     if (n == room) {
       void* bigger = std::realloc(out, 2 * room * size);
       if (bigger == nullptr) {
@@ -82,6 +79,19 @@ int readListProgress(ListProgress& c, std::string_view text, TransferState state
       }
       out = static_cast<unsigned char*>(bigger);
       room *= 2;
+    }
+    if (c.format->readPlainLines != nullptr) {
+      std::size_t used = 0;
+      n += c.format->readPlainLines(rest.substr(pos), prefix, c.sno, out + n * size, room - n, used);
+      pos += used;
+      if (pos == rest.size() || n == room) continue;
+    }
+    const std::size_t lf = rest.find('\n', pos);
+    const std::string_view line = rest.substr(pos, lf + 1 - pos);
+    pos += line.size();
+    if (line == endLine) {
+      complete = true;
+      break;
     }
     const std::size_t used = line.substr(0, prefix.size()) != prefix
                                  ? 0

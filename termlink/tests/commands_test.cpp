@@ -415,6 +415,56 @@ TEST_F(Commands, ClockingRecordsDownloadAtOnceAndInTheBackground) {
   EXPECT_EQ(records, nullptr);
 }
 
+// Plain record lines are read as they arrive, any other line by itself; a list the line-by-line
+// reading cannot take is left to the whole text, which decides.
+TEST_F(Commands, BlockingClockingListsDecideAsTheWholeTextSays) {
+  const std::string plain = "(8,kq,3,2009-06-03 09:20:52,1)\r\n";
+  const char* const time = "2009-06-03 09:20:52";
+  struct Case {
+    std::string list;
+    int32_t result;
+    int32_t count;
+    const char* lastTime;
+  };
+  const Case cases[] = {
+      {"(8,kqdata,2)\r\n" + plain + plain + "(8,kqdataend)\r\n", 1, 2, time},
+      {"(8,kqdata,3)\r\n" + plain + "(8,kq, 3,2009-06-03 09:20:52,+1)\r\n" + plain +
+           "(8,kqdataend)\r\n", 1, 3, time},
+      {"(8,kqdata,2)\r\n" + plain + "(8,kq,3,2009-06-03\n09:20:52,1)\r\n(8,kqdataend)\r\n", 1, 2,
+       "2009-06-03\n09:20:52"},
+      {"(8,kqdata,2)\r\n" + plain + "(8,kq,3,2009-06-03 09:20:52.0,1)\r\n(8,kqdataend)\r\n", 0, 2, ""},
+      {"(8,kqdata,3)\r\n" + plain + plain + "(8,kqdataend)\r\n", 0, 3, ""},
+      {"(8,kqdata,1)\r\n" + plain + plain + "(8,kqdataend)\r\n", 0, 1, ""},
+      {"(8,kqdata,1)\r\n" + plain + "(8,kqdataend)\r\n(8,kqdataend)\r\n", 0, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    SimOptions o;
+    const std::string list = c.list;
+    o.rewriteReply = [list](std::string_view request, std::string reply) {
+      return request.ends_with(",kqdata)") ? list : reply;
+    };
+    line.setOptions(o);
+    int32_t count = -1;
+    ClockingRecord* records = reinterpret_cast<ClockingRecord*>(1);
+    EXPECT_EQ(CKT_GetClockingRecord(S, &count, &records), c.result);
+    EXPECT_EQ(count, c.count);
+    if (c.result == 1) {
+      ASSERT_NE(records, nullptr);
+      for (int32_t i = 0; i < count; ++i) {
+        EXPECT_EQ(records[i].PersonID, 3);
+        EXPECT_EQ(records[i].Value, 1);
+        EXPECT_EQ(records[i].Sno, S);
+      }
+      EXPECT_STREQ(records[0].Time, time);
+      EXPECT_STREQ(records[count - 1].Time, c.lastTime);
+      CKT_FreeMemory(records);
+    } else {
+      EXPECT_EQ(records, nullptr);
+    }
+  }
+}
+
 TEST_F(Commands, ComDaemonQueuesRealtimeLinesInOrder) {
   ASSERT_EQ(CKT_ComDaemon(), 1);
   line.sendRaw("(77,kq,5,2009-06-03 09:20:52,1)\r\n(77,kq,6,2009-06-03 09:21:00,0)\r\n");

@@ -227,6 +227,71 @@ TEST(ClockingLine, HandReaderAgreesWithThePattern) {
   }
 }
 
+// The plain-line reader takes only lines whose record the hand reader reads the same, within the
+// line and with the rest of the list after it, and stops before any other line.
+TEST(ClockingLine, PlainLinesReadAsTheHandReaderDoes) {
+  struct Case {
+    const char* values;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"5,2009-06-03 09:20:52,1)", true},
+      {"0,x,0)", true},
+      {"4294967301,t,2147483648)", true},        // numbers wrapping to 32 bits
+      {"5,1234567890123456789,1)", true},        // a time of exactly 19 bytes
+      {"5,123456789012345678,1)", true},
+      {"5, spaced  time ,1)", true},
+      {"5,time)with(brackets,1)", true},
+      {"5,a\rb,1)", true},
+      {"-17,2009-06-03 09:20:52,-3)", false},    // signs and blanks are left to the hand reader
+      {"+4,t,+0)", false},
+      {" 12,t,7)", false},
+      {"12,t, 7)", false},
+      {"5,2009-06-03\n09:20:52,1)", false},     // a line feed in the time ends the line
+      {"5,2009-06-03 09:20:52.,1)", false},      // a time of 20 bytes
+      {"5,,1)", false},
+      {"5,t,1", false},
+      {"5,t,1) ", false},
+      {"5,t,1,2)", false},
+  };
+  const std::string prefix = "(31,kq,";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << '"' << c.values << '"');
+    const std::string text = prefix + c.values + "\r\n";
+    ClockingRecord plain[2];
+    std::memset(plain, 0x5a, sizeof plain);
+    std::size_t used = 99;
+    const std::size_t n = clockingList().readPlainLines(text, prefix, 31, plain, 2, used);
+    if (!c.plain) {
+      EXPECT_EQ(n, 0u);
+      EXPECT_EQ(used, 0u);
+      continue;
+    }
+    ASSERT_EQ(n, 1u);
+    EXPECT_EQ(used, text.size());
+    ClockingRecord byHand;
+    std::memset(&byHand, 0x5a, sizeof byHand);
+    const std::string_view values = std::string_view(text).substr(prefix.size());
+    ASSERT_EQ(clockingList().parseRecord(values, 31, &byHand), values.size() - 2);
+    EXPECT_EQ(std::memcmp(&byHand, &plain[0], sizeof byHand), 0);
+  }
+
+  const std::string line = prefix + "5,2009-06-03 09:20:52,1)\r\n";
+  ClockingRecord out[4];
+  std::size_t used = 0;
+  const auto read = [&](const std::string& text, std::size_t room) {
+    return clockingList().readPlainLines(text, prefix, 31, out, room, used);
+  };
+  EXPECT_EQ(read(line + line + line, 2), 2u) << "no more than the room";
+  EXPECT_EQ(used, 2 * line.size());
+  EXPECT_EQ(read(line + prefix + " 5,t,1)\r\n" + line, 4), 1u) << "stops before another line";
+  EXPECT_EQ(used, line.size());
+  EXPECT_EQ(read(line + line.substr(0, line.size() - 1), 4), 1u) << "and before an incomplete one";
+  EXPECT_EQ(read(line + "(32,kq,5,t,1)\r\n", 4), 1u) << "and before another terminal's";
+  EXPECT_EQ(read(line + "(31,kqdataend)\r\n", 4), 1u) << "and before the end line";
+  EXPECT_EQ(used, line.size());
+}
+
 TEST(Realtime, LinesAreReadInOrderAndNoiseIsSkipped) {
   std::vector<ClockingRecord> out;
   parseRealtimeText(
