@@ -74,8 +74,15 @@ std::vector<EmployeeRows> GroupByEmployee(const CalcInput& input,
     for (const LeaveRow& l : input.leaves) {
         if (auto* g = find(l.Userid)) g->leaves.push_back(&l);
     }
+    // An employee's punches mostly come one after another: the last group found is kept.
+    const std::string* lastUserid = nullptr;
+    EmployeeRows* lastGroup = nullptr;
     for (const PunchRow& p : input.punches) {
-        EmployeeRows* g = find(p.Userid);
+        if (lastUserid == nullptr || p.Userid != *lastUserid) {
+            lastUserid = &p.Userid;
+            lastGroup = find(p.Userid);
+        }
+        EmployeeRows* g = lastGroup;
         if (g == nullptr) continue;
         auto t = ParseMoment(p.Checktime);
         if (!t) {
@@ -220,11 +227,11 @@ RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, Wor
         for (const PunchToMatch& p : rows.punches) stored.push_back(p.time);
         PunchMatcher matcher(memTab, memRecord, {employee.Userid, employee.Name, employee.Deptname}, stored,
                              input.texts);
-        std::string checktime;
+        char checktime[kMomentTextSize];
         for (const PunchToMatch& p : rows.punches) {
             if (p.time < spanFrom || p.time > spanTo) continue;
-            checktime = MomentText(p.time);
-            matcher.Match({p.time, checktime, p.row});
+            WriteMomentText(checktime, p.time);
+            matcher.Match({p.time, std::string_view(checktime, sizeof checktime), p.row});
         }
         rows.punches.clear();
         rows.punches.shrink_to_fit();

@@ -204,24 +204,34 @@ std::string DateText(DayNumber day) {
     return out;
 }
 
-std::string ClockText(DayNumber day, int secondOfDay) {
-    std::string out(16, ' ');
-    PutDate(out.data(), day);
-    Put2(out.data() + 11, secondOfDay / 3600);
+void WriteClockText(char* out, DayNumber day, int secondOfDay) {
+    PutDate(out, day);
+    out[10] = ' ';
+    Put2(out + 11, secondOfDay / 3600);
     out[13] = ':';
-    Put2(out.data() + 14, secondOfDay / 60 % 60);
+    Put2(out + 14, secondOfDay / 60 % 60);
+}
+
+void WriteMomentText(char* out, Moment m) {
+    PutDate(out, DayOfMoment(m));
+    const int s = SecondOfDay(m);
+    out[10] = ' ';
+    Put2(out + 11, s / 3600);
+    out[13] = ':';
+    Put2(out + 14, s / 60 % 60);
+    out[16] = ':';
+    Put2(out + 17, s % 60);
+}
+
+std::string ClockText(DayNumber day, int secondOfDay) {
+    std::string out(kClockTextSize, ' ');
+    WriteClockText(out.data(), day, secondOfDay);
     return out;
 }
 
 std::string MomentText(Moment m) {
-    std::string out(19, ' ');
-    PutDate(out.data(), DayOfMoment(m));
-    int s = SecondOfDay(m);
-    Put2(out.data() + 11, s / 3600);
-    out[13] = ':';
-    Put2(out.data() + 14, s / 60 % 60);
-    out[16] = ':';
-    Put2(out.data() + 17, s % 60);
+    std::string out(kMomentTextSize, ' ');
+    WriteMomentText(out.data(), m);
     return out;
 }
 

@@ -9,6 +9,7 @@
 // Texts: a date "yyyy-mm-dd" (10 characters), a clock text "yyyy-mm-dd HH:mm" (16), a punch time
 // "yyyy-mm-dd HH:mm:ss" (19). Clock texts and punch times compare correctly as text with each other.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,6 +59,13 @@ std::string DateText(DayNumber day);                   // "yyyy-mm-dd"
 std::string ClockText(DayNumber day, int secondOfDay);  // "yyyy-mm-dd HH:mm" (seconds dropped)
 std::string MomentText(Moment m);                      // "yyyy-mm-dd HH:mm:ss"
 std::string TimeOfDayText(int secondOfDay);            // "HH:mm" (seconds dropped)
+
+// The clock and punch texts written into a caller's buffer of 16 and 19 characters, for the
+// places that make millions of them.
+inline constexpr std::size_t kClockTextSize = 16;
+inline constexpr std::size_t kMomentTextSize = 19;
+void WriteClockText(char* out, DayNumber day, int secondOfDay);
+void WriteMomentText(char* out, Moment m);
 
 // A duration as the time of day it would be: "HH:mm:ss", whole days dropped; a negative duration
 // shows its magnitude.

@@ -236,55 +236,82 @@ int CycleBeginDay(int units, int cycles, DayNumber b, DayNumber d) {
     }
 }
 
-PeriodClock PeriodClockTexts(const PreparedPeriod& p, DayNumber d, int twoday) {
-    PeriodClock c;
+namespace {
+
+// Where the six clock texts of a period planned on a date fall: the date and the time of day of
+// OnTime, OffTime, SOntime, EOntime, SOfftime and EOfftime, in that order.
+struct ClockPlaces {
+    DayNumber day[6];
+    int second[6];
+    void Set(int i, DayNumber d, int s) {
+        day[i] = d;
+        second[i] = s;
+    }
+};
+
+ClockPlaces PlaceClocks(const PreparedPeriod& p, DayNumber d, int twoday) {
+    ClockPlaces c;
     const bool sameDay = p.out > p.in;
     const bool secondDay = !sameDay && twoday == 1;  // the period belongs to the day it ends on
     if (sameDay) {
-        c.OnTime = ClockText(d, p.in);
-        c.OffTime = ClockText(d, p.out);
+        c.Set(0, d, p.in);
+        c.Set(1, d, p.out);
     } else if (secondDay) {
-        c.OnTime = ClockText(d - 1, p.in);
-        c.OffTime = ClockText(d, p.out);
+        c.Set(0, d - 1, p.in);
+        c.Set(1, d, p.out);
     } else {
-        c.OnTime = ClockText(d, p.in);
-        c.OffTime = ClockText(d + 1, p.out);
+        c.Set(0, d, p.in);
+        c.Set(1, d + 1, p.out);
     }
     if (p.row->IsFreetime) {
-        c.SOntime = c.SOfftime = c.OnTime;
-        c.EOntime = c.EOfftime = c.OffTime;
+        c.Set(2, c.day[0], c.second[0]);  // SOntime
+        c.Set(4, c.day[0], c.second[0]);  // SOfftime
+        c.Set(3, c.day[1], c.second[1]);  // EOntime
+        c.Set(5, c.day[1], c.second[1]);  // EOfftime
         return c;
     }
     const bool inWindowInDay = p.eIn > p.bIn;
     const bool outWindowInDay = p.eOut > p.bOut;
     if (sameDay) {
-        c.SOntime = ClockText(inWindowInDay ? d : d - 1, p.bIn);
-        c.EOntime = ClockText(d, p.eIn);
-        c.SOfftime = ClockText(d, p.bOut);
-        c.EOfftime = ClockText(outWindowInDay ? d : d + 1, p.eOut);
+        c.Set(2, inWindowInDay ? d : d - 1, p.bIn);
+        c.Set(3, d, p.eIn);
+        c.Set(4, d, p.bOut);
+        c.Set(5, outWindowInDay ? d : d + 1, p.eOut);
     } else if (secondDay) {
-        c.SOntime = ClockText(d - 1, p.bIn);
-        c.EOntime = ClockText(inWindowInDay ? d - 1 : d, p.eIn);
-        c.SOfftime = ClockText(outWindowInDay ? d : d - 1, p.bOut);
-        c.EOfftime = ClockText(d, p.eOut);
+        c.Set(2, d - 1, p.bIn);
+        c.Set(3, inWindowInDay ? d - 1 : d, p.eIn);
+        c.Set(4, outWindowInDay ? d : d - 1, p.bOut);
+        c.Set(5, d, p.eOut);
     } else {
-        c.SOntime = ClockText(d, p.bIn);
-        c.EOntime = ClockText(inWindowInDay ? d : d + 1, p.eIn);
-        c.SOfftime = ClockText(outWindowInDay ? d + 1 : d, p.bOut);
-        c.EOfftime = ClockText(d + 1, p.eOut);
+        c.Set(2, d, p.bIn);
+        c.Set(3, inWindowInDay ? d : d + 1, p.eIn);
+        c.Set(4, outWindowInDay ? d + 1 : d, p.bOut);
+        c.Set(5, d + 1, p.eOut);
     }
+    return c;
+}
+
+}  // namespace
+
+PeriodClock PeriodClockTexts(const PreparedPeriod& p, DayNumber d, int twoday) {
+    const ClockPlaces places = PlaceClocks(p, d, twoday);
+    PeriodClock c;
+    std::string* texts[6] = {&c.OnTime, &c.OffTime, &c.SOntime, &c.EOntime, &c.SOfftime, &c.EOfftime};
+    for (int i = 0; i < 6; ++i) *texts[i] = ClockText(places.day[i], places.second[i]);
     return c;
 }
 
 std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan,
                                              DayNumber s, DayNumber e, int twoday,
                                              std::vector<RunProblem>& problems) {
+    const std::vector<Planned> planned = Expand(catalog, plan, s, e, problems);
     std::vector<MemTabRow> rows;
-    for (const Planned& p : Expand(catalog, plan, s, e, problems)) {
+    rows.reserve(planned.size());
+    for (const Planned& p : planned) {
         if (!p.period->Plannable()) continue;
         const PeriodRow& t = *p.period->row;
-        const PeriodClock clock = PeriodClockTexts(*p.period, p.day, twoday);
-        MemTabRow r;
+        const ClockPlaces places = PlaceClocks(*p.period, p.day, twoday);
+        MemTabRow& r = rows.emplace_back();
         r.Ucode = plan.Userid;
         r.UDate = p.udate;
         r.Udept = plan.Udept;
@@ -293,12 +320,12 @@ std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const E
         r.TimeID = t.Timeid;
         r.IsFreeTime = t.IsFreetime;
         r.IsOverTime = t.IsOvertime;
-        r.OnTime = clock.OnTime;
-        r.OffTime = clock.OffTime;
-        r.SOntime = clock.SOntime;
-        r.EOntime = clock.EOntime;
-        r.SOfftime = clock.SOfftime;
-        r.EOfftime = clock.EOfftime;
+        Text<16>* clocks[6] = {&r.OnTime, &r.OffTime, &r.SOntime, &r.EOntime, &r.SOfftime, &r.EOfftime};
+        char text[kClockTextSize];
+        for (int i = 0; i < 6; ++i) {
+            WriteClockText(text, places.day[i], places.second[i]);
+            *clocks[i] = std::string_view(text, sizeof text);
+        }
         r.OnFlag = !t.IsFreetime && t.MustIn;
         r.OffFlag = !t.IsFreetime && t.MustOut;
         r.LateTime = t.IsFreetime ? 0 : t.Latetime;
@@ -307,7 +334,6 @@ std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const E
         r.WorkLong = t.Longtime;
         r.AbnorFlag = AbnorNormal;
         r.AutoClass = p.autoClass;
-        rows.push_back(std::move(r));
     }
     SortMemTab(rows);
     return rows;

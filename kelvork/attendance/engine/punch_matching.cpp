@@ -51,7 +51,7 @@ MemRecordRow& PunchMatcher::List(const PunchToMatch& p, std::string_view utype, 
     row.Checktime = p.checktime;
     row.Uname = owner_.Uname;
     row.Udept = owner_.Udept;
-    row.Utypename = texts_.TypeText(p.row->Checktype);
+    row.Utypename = texts_.TypeTextView(p.row->Checktype);
     row.Sensorid = p.row->Sensorid;
     row.WorkCode = p.row->WorkType;
     row.Utype = utype;
@@ -71,7 +71,7 @@ void PunchMatcher::MakeInvalid(MemRecordRow& row) const {
 }
 
 void PunchMatcher::MakeWrongType(MemRecordRow& row, std::string_view shouldBe) const {
-    row.Disposeplan = texts_.TypeText(shouldBe);
+    row.Disposeplan = texts_.TypeTextView(shouldBe);
     row.Errorshow = wrongTypeText_;
 }
 

@@ -57,14 +57,19 @@ void CompactText::AssignSlow(std::string_view value) {
     raw_[kTag] = static_cast<char>(kHeap);
 }
 
-std::string CalcTexts::TypeText(std::string_view code) const {
-    if (code == "I") return CheckType1;
-    if (code == "O") return CheckType2;
-    if (code == "i") return CheckType3;
-    if (code == "o") return CheckType4;
-    if (code == "0") return CheckType5;
-    if (code == "1") return CheckType6;
-    return std::string(code);
+std::string_view CalcTexts::TypeTextView(std::string_view code) const {
+    if (code.size() == 1) {
+        switch (code[0]) {
+        case 'I': return CheckType1;
+        case 'O': return CheckType2;
+        case 'i': return CheckType3;
+        case 'o': return CheckType4;
+        case '0': return CheckType5;
+        case '1': return CheckType6;
+        default: break;
+        }
+    }
+    return code;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -34,13 +34,25 @@ public:
         raw_[kTag] = 0;
         Assign(value);
     }
-    CompactText(const CompactText& other) : CompactText(other.view()) {}
+    CompactText(const CompactText& other) {
+        if (other.OnHeap()) {
+            raw_[kTag] = 0;
+            AssignSlow(other.view());
+        } else {
+            std::memcpy(raw_, other.raw_, sizeof raw_);
+        }
+    }
     CompactText(CompactText&& other) noexcept {
         std::memcpy(raw_, other.raw_, sizeof raw_);
         other.raw_[kTag] = 0;
     }
     CompactText& operator=(const CompactText& other) {
-        if (this != &other) Assign(other.view());
+        if (this == &other) return *this;
+        if (!OnHeap() && !other.OnHeap()) {
+            std::memcpy(raw_, other.raw_, sizeof raw_);
+        } else {
+            Assign(other.view());
+        }
         return *this;
     }
     CompactText& operator=(CompactText&& other) noexcept {
@@ -163,7 +175,9 @@ struct CalcTexts {
 
     // The text of a stored punch type: CheckType1 ... CheckType6 for "I", "O", "i", "o", "0", "1";
     // any other code is its own text.
-    std::string TypeText(std::string_view code) const;
+    std::string TypeText(std::string_view code) const { return std::string(TypeTextView(code)); }
+    // The same text without a copy; valid while these texts and `code` are.
+    std::string_view TypeTextView(std::string_view code) const;
 };
 
 // ---------------------------------------------------------------------------------------------
