@@ -191,6 +191,8 @@ RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, Wor
     std::vector<MemTabRow> memTab;
     NumberedTable<MemRecordRow> memRecord;
     std::vector<Moment> stored;
+    PlannedTexts plannedTexts;
+    const MatchTexts matchTexts(input.texts);
 
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         if (callbacks.cancelRequested && callbacks.cancelRequested()) {
@@ -218,7 +220,7 @@ RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, Wor
         EmployeePlan plan{employee.Userid, employee.Deptname, employee.Name, employee.Isrest,
                           std::move(rows.assignments), std::move(rows.tempShifts)};
         memTab = ResolvePlannedPeriods(catalog, plan, request.firstDate, request.lastDate,
-                                       input.parameters.basePar.Twoday, problems);
+                                       input.parameters.basePar.Twoday, plannedTexts, problems);
 
         // The punches of the span, matched in time order; every loaded punch answers which of
         // several overlapping periods holds the longer span of punches.
@@ -226,7 +228,7 @@ RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, Wor
         stored.clear();
         for (const PunchToMatch& p : rows.punches) stored.push_back(p.time);
         PunchMatcher matcher(memTab, memRecord, {employee.Userid, employee.Name, employee.Deptname}, stored,
-                             input.texts);
+                             matchTexts);
         char checktime[kMomentTextSize];
         for (const PunchToMatch& p : rows.punches) {
             if (p.time < spanFrom || p.time > spanTo) continue;

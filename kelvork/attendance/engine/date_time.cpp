@@ -148,9 +148,9 @@ std::optional<DayNumber> ParseDateText(std::string_view text) {
     return d;
 }
 
-// The canonical punch and clock texts, "yyyy-mm-dd HH:mm:ss" and "yyyy-mm-dd HH:mm", read by
-// position (the common case, millions of times a run).
-static std::optional<Moment> ParseCanonicalMoment(std::string_view t) {
+// Read by position: the common case, millions of times a run.
+std::optional<Moment> ParseCanonicalMoment(std::string_view t) {
+    if (t.size() != 19 && t.size() != 16) return std::nullopt;
     auto digit = [&](std::size_t i) { return static_cast<unsigned>(t[i] - '0'); };
     auto digits = [&](std::size_t i, std::size_t n) {
         for (std::size_t k = i; k < i + n; ++k) {
@@ -175,9 +175,7 @@ static std::optional<Moment> ParseCanonicalMoment(std::string_view t) {
 }
 
 std::optional<Moment> ParseMoment(std::string_view text) {
-    if (text.size() == 19 || text.size() == 16) {
-        if (auto m = ParseCanonicalMoment(text)) return m;
-    }
+    if (auto m = ParseCanonicalMoment(text)) return m;
     std::size_t pos = 0;
     auto day = ReadDate(text, pos);
     if (!day) return std::nullopt;

@@ -51,6 +51,11 @@ std::optional<DayNumber> ParseDateText(std::string_view text);
 // digit, hours too. Hours 0..23, minutes and seconds 0..59. Anything else: nullopt.
 std::optional<Moment> ParseMoment(std::string_view text);
 
+// Only the canonical clock text "yyyy-mm-dd HH:mm" or punch text "yyyy-mm-dd HH:mm:ss" (two digits
+// everywhere, four for the year). Such texts compare as text in the order of their moments, a
+// clock text standing for its minute's first second.
+std::optional<Moment> ParseCanonicalMoment(std::string_view text);
+
 // A time of day: "HH:mm" or "HH:mm:ss", or a date-time text whose time part is taken (periods are
 // stored as "1899-12-30 HH:mm:ss"). Returns seconds since midnight, or nullopt.
 std::optional<int> ParseTimeOfDay(std::string_view text);

@@ -11,6 +11,7 @@ namespace {
 PreparedPeriod Prepare(const PeriodRow& p, std::vector<RunProblem>& problems) {
     PreparedPeriod r;
     r.row = &p;
+    r.name = p.Timename;
     std::string bad = "Timeid=" + std::to_string(p.Timeid);
     auto read = [&](const std::string& text, const char* name, int& out) {
         if (auto t = ParseTimeOfDay(text)) {
@@ -301,31 +302,66 @@ PeriodClock PeriodClockTexts(const PreparedPeriod& p, DayNumber d, int twoday) {
     return c;
 }
 
+const Text<10>& PlannedTexts::Date(DayNumber d) {
+    auto [it, added] = dates_.try_emplace(d);
+    if (added) it->second = DateText(d);
+    return it->second;
+}
+
+const std::array<Text<16>, 6>& PlannedTexts::Clocks(const PreparedPeriod& period, DayNumber d, int twoday) {
+    auto [it, added] = clocks_.try_emplace(Key{&period, d, twoday});
+    if (added) {
+        const ClockPlaces places = PlaceClocks(period, d, twoday);
+        char text[kClockTextSize];
+        for (int i = 0; i < 6; ++i) {
+            WriteClockText(text, places.day[i], places.second[i]);
+            it->second[static_cast<std::size_t>(i)] = std::string_view(text, sizeof text);
+        }
+    }
+    return it->second;
+}
+
 std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan,
                                              DayNumber s, DayNumber e, int twoday,
+                                             std::vector<RunProblem>& problems) {
+    PlannedTexts texts;
+    return ResolvePlannedPeriods(catalog, plan, s, e, twoday, texts, problems);
+}
+
+std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan,
+                                             DayNumber s, DayNumber e, int twoday, PlannedTexts& texts,
                                              std::vector<RunProblem>& problems) {
     const std::vector<Planned> planned = Expand(catalog, plan, s, e, problems);
     std::vector<MemTabRow> rows;
     rows.reserve(planned.size());
+    // The employee's texts are made once and shared by the rows.
+    const Text<20> ucode = plan.Userid;
+    const Text<20> udept = plan.Udept;
+    const Text<30> uname = plan.Uname;
     for (const Planned& p : planned) {
         if (!p.period->Plannable()) continue;
         const PeriodRow& t = *p.period->row;
-        const ClockPlaces places = PlaceClocks(*p.period, p.day, twoday);
         MemTabRow& r = rows.emplace_back();
-        r.Ucode = plan.Userid;
-        r.UDate = p.udate;
-        r.Udept = plan.Udept;
-        r.Uname = plan.Uname;
-        r.TimeName = t.Timename;
+        r.Ucode = ucode;
+        const Text<10>& date = texts.Date(p.day);
+        if (date == std::string_view(p.udate)) {
+            r.UDate = date;
+        } else {
+            r.UDate = p.udate;
+        }
+        r.Udept = udept;
+        r.Uname = uname;
+        r.TimeName = p.period->name;
         r.TimeID = t.Timeid;
         r.IsFreeTime = t.IsFreetime;
         r.IsOverTime = t.IsOvertime;
-        Text<16>* clocks[6] = {&r.OnTime, &r.OffTime, &r.SOntime, &r.EOntime, &r.SOfftime, &r.EOfftime};
-        char text[kClockTextSize];
-        for (int i = 0; i < 6; ++i) {
-            WriteClockText(text, places.day[i], places.second[i]);
-            *clocks[i] = std::string_view(text, sizeof text);
-        }
+        const std::array<Text<16>, 6>& clocks = texts.Clocks(*p.period, p.day, twoday);
+        r.OnTime = clocks[0];
+        r.OffTime = clocks[1];
+        r.SOntime = clocks[2];
+        r.EOntime = clocks[3];
+        r.SOfftime = clocks[4];
+        r.EOfftime = clocks[5];
         r.OnFlag = !t.IsFreetime && t.MustIn;
         r.OffFlag = !t.IsFreetime && t.MustOut;
         r.LateTime = t.IsFreetime ? 0 : t.Latetime;

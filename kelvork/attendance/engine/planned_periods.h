@@ -5,7 +5,10 @@
 // planned periods (clock texts and windows) for the calculation, ListPlannedPeriods only names and
 // times of day for the scheduling screen's plan grid.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "calc_input.h"
@@ -17,6 +20,7 @@ namespace kelvork::engine {
 // A TimeTable row with its times read (seconds since midnight).
 struct PreparedPeriod {
     const PeriodRow* row = nullptr;
+    Text<20> name;                 // Timename as the rows hold it
     int in = 0, out = 0;           // Intime, Outtime
     int bIn = 0, eIn = 0;          // BIntime, EIntime
     int bOut = 0, eOut = 0;        // BOuttime, EOuttime
@@ -75,6 +79,31 @@ struct EmployeePlan {
     std::vector<const TempShiftRow*> tempShifts;    // UserTempshift rows, any order
 };
 
+// The texts that the planned periods of every employee share, made once per run: the date texts
+// and the six clock texts of each period on each date.
+class PlannedTexts {
+public:
+    const Text<10>& Date(DayNumber d);
+    // OnTime, OffTime, SOntime, EOntime, SOfftime and EOfftime of `period` planned on `d`.
+    const std::array<Text<16>, 6>& Clocks(const PreparedPeriod& period, DayNumber d, int twoday);
+
+private:
+    struct Key {
+        const PreparedPeriod* period;
+        DayNumber day;
+        int twoday;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept {
+            return std::hash<const void*>()(k.period) ^ (static_cast<std::size_t>(static_cast<std::uint32_t>(k.day)) << 1) ^
+                   static_cast<std::size_t>(k.twoday == 1);
+        }
+    };
+    std::unordered_map<DayNumber, Text<10>> dates_;
+    std::unordered_map<Key, std::array<Text<16>, 6>, KeyHash> clocks_;
+};
+
 // The planned periods of `plan` from S to E (both inclusive), as MemTab rows in the order
 // "UDate;OnTime". `twoday` is the parameter that places a period passing midnight (1: on the date
 // it ends, otherwise on the date it starts). Empty when E is before S. Rows the expansion cannot
@@ -82,6 +111,10 @@ struct EmployeePlan {
 // week or month) are reported with the employee and skipped; nothing else is reported here.
 std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan,
                                              DayNumber s, DayNumber e, int twoday,
+                                             std::vector<RunProblem>& problems);
+// The same, sharing the texts of `texts` (a run keeps one for all its employees).
+std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan,
+                                             DayNumber s, DayNumber e, int twoday, PlannedTexts& texts,
                                              std::vector<RunProblem>& problems);
 
 // The same expansion for the plan grid: MemClass rows (Ucode, UDate, TimeName, and the period's

@@ -19,25 +19,86 @@ bool WithinFreeOvertimeGrain(Moment gap) { return gap * 1000 <= 16 * 3600; }
 
 }  // namespace
 
+MatchTexts::MatchTexts(const CalcTexts& texts)
+    : typeTexts{texts.CheckType1, texts.CheckType2, texts.CheckType3,
+                texts.CheckType4, texts.CheckType5, texts.CheckType6},
+      DisposeRecord(texts.DisposeRecord),
+      normal(texts.RecordErrorType1),
+      invalid(texts.RecordErrorType3),
+      wrongType(texts.RecordErrorType4) {}
+
+Text<20> MatchTexts::TypeText(std::string_view code) const {
+    if (code.size() == 1) {
+        switch (code[0]) {
+        case 'I': return typeTexts[0];
+        case 'O': return typeTexts[1];
+        case 'i': return typeTexts[2];
+        case 'o': return typeTexts[3];
+        case '0': return typeTexts[4];
+        case '1': return typeTexts[5];
+        default: break;
+        }
+    }
+    return code;
+}
+
 PunchMatcher::PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
                            PunchOwner owner, std::span<const Moment> storedPunches,
                            const CalcTexts& texts)
-    : memTab_(memTab), memRecord_(memRecord), owner_(owner), stored_(storedPunches), texts_(texts) {
-    normalText_ = FitText(texts.RecordErrorType1, Text<20>::kWidth);
-    invalidText_ = FitText(texts.RecordErrorType3, Text<20>::kWidth);
-    wrongTypeText_ = FitText(texts.RecordErrorType4, Text<20>::kWidth);
-    goingOutTypeText_ = FitText(texts.CheckType5, Text<20>::kWidth);
-    overtimeInTypeText_ = FitText(texts.CheckType3, Text<20>::kWidth);
-    windows_.reserve(memTab.size());
-    for (const MemTabRow& r : memTab) {
+    : memTab_(memTab),
+      memRecord_(memRecord),
+      ucode_(owner.Ucode),
+      uname_(owner.Uname),
+      udept_(owner.Udept),
+      stored_(storedPunches),
+      ownTexts_(std::in_place, texts),
+      texts_(*ownTexts_) {
+    Prepare();
+}
+
+PunchMatcher::PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
+                           PunchOwner owner, std::span<const Moment> storedPunches,
+                           const MatchTexts& texts)
+    : memTab_(memTab),
+      memRecord_(memRecord),
+      ucode_(owner.Ucode),
+      uname_(owner.Uname),
+      udept_(owner.Udept),
+      stored_(storedPunches),
+      texts_(texts) {
+    Prepare();
+}
+
+void PunchMatcher::Prepare() {
+    windows_.reserve(memTab_.size());
+    for (const MemTabRow& r : memTab_) {
+        const auto sOn = ParseCanonicalMoment(r.SOntime.view());
+        const auto eOff = ParseCanonicalMoment(r.EOfftime.view());
+        const bool canonical = sOn && eOff && r.SOntime.view().size() == kClockTextSize &&
+                               r.EOfftime.view().size() == kClockTextSize;
         windows_.push_back({MomentOrZero(r.EOntime), MomentOrZero(r.SOfftime), MomentOrZero(r.SOntime),
-                            MomentOrZero(r.EOfftime)});
+                            MomentOrZero(r.EOfftime), canonical});
     }
-    listedTimes_.reserve(memRecord.rows.size());
-    for (const MemRecordRow& r : memRecord.rows) listedTimes_.push_back(MomentOrZero(r.Checktime));
+    listedTimes_.reserve(memRecord_.rows.size());
+    for (const MemRecordRow& r : memRecord_.rows) listedTimes_.push_back(MomentOrZero(r.Checktime));
+}
+
+// SOntime <= t and EOfftime >= t as text. For canonical texts that is sOn <= time < eOff: a
+// clock text is a prefix of the punch texts of its minute, so it is not later than any of them.
+bool PunchMatcher::InsideWholeWindow(std::size_t i, std::string_view t, Moment time, bool canonical) const {
+    const Windows& w = windows_[i];
+    if (canonical && w.canonical) return w.sOn <= time && time < w.eOff;
+    return memTab_[i].SOntime <= t && memTab_[i].EOfftime >= t;
 }
 
 void PunchMatcher::Match(const PunchToMatch& punch) {
+    if (punch.shared != nullptr) {
+        checktime_ = *punch.shared;
+    } else {
+        checktime_ = punch.checktime;
+    }
+    const auto parsed = ParseCanonicalMoment(punch.checktime);
+    canonical_ = parsed && *parsed == punch.time && punch.checktime.size() == kMomentTextSize;
     if (punch.row->Checked) {
         MatchConfirmed(punch);
     } else {
@@ -45,34 +106,34 @@ void PunchMatcher::Match(const PunchToMatch& punch) {
     }
 }
 
-MemRecordRow& PunchMatcher::List(const PunchToMatch& p, std::string_view utype, std::string_view timename) {
-    MemRecordRow row;
-    row.Ucode = owner_.Ucode;
-    row.Checktime = p.checktime;
-    row.Uname = owner_.Uname;
-    row.Udept = owner_.Udept;
-    row.Utypename = texts_.TypeTextView(p.row->Checktype);
+MemRecordRow& PunchMatcher::List(const PunchToMatch& p, std::string_view utype, const Text<20>& timename) {
+    MemRecordRow& row = memRecord_.Append({});
+    row.Ucode = ucode_;
+    row.Checktime = checktime_;
+    row.Uname = uname_;
+    row.Udept = udept_;
+    row.Utypename = texts_.TypeText(p.row->Checktype);
     row.Sensorid = p.row->Sensorid;
     row.WorkCode = p.row->WorkType;
     row.Utype = utype;
     row.Timename = timename;
     listedTimes_.push_back(p.time);
-    return memRecord_.Append(std::move(row));
+    return row;
 }
 
 void PunchMatcher::MakeNormal(MemRecordRow& row) const {
     row.Disposeplan.clear();
-    row.Errorshow = normalText_;
+    row.Errorshow = texts_.normal;
 }
 
 void PunchMatcher::MakeInvalid(MemRecordRow& row) const {
     row.Disposeplan = texts_.DisposeRecord;
-    row.Errorshow = invalidText_;
+    row.Errorshow = texts_.invalid;
 }
 
 void PunchMatcher::MakeWrongType(MemRecordRow& row, std::string_view shouldBe) const {
-    row.Disposeplan = texts_.TypeTextView(shouldBe);
-    row.Errorshow = wrongTypeText_;
+    row.Disposeplan = texts_.TypeText(shouldBe);
+    row.Errorshow = texts_.wrongType;
 }
 
 // A confirmed punch keeps its type: a check-in goes to the first period ending after it, a
@@ -95,7 +156,7 @@ void PunchMatcher::MatchConfirmed(const PunchToMatch& p) {
             }
         }
     }
-    std::string_view timename;
+    Text<20> timename;
     if (found) {
         MemTabRow& period = memTab_[*found];
         Text<19>& actual = c == "I" ? period.AOntime : period.AOfftime;
@@ -107,8 +168,8 @@ void PunchMatcher::MatchConfirmed(const PunchToMatch& p) {
                 }
             }
         }
-        actual = p.checktime;
-        timename = period.TimeName.view();
+        actual = checktime_;
+        timename = period.TimeName;
         current_ = found;
     }
     MemRecordRow& row = List(p, c, timename);
@@ -122,17 +183,19 @@ void PunchMatcher::MatchOther(const PunchToMatch& p) {
 
     // Candidates: the selected period while the punch is before its check-out window ends, else
     // every period whose whole window holds the punch (as text).
-    const bool keep = selected_ && current_ && memTab_[*current_].EOfftime > t;
+    const bool keep = selected_ && current_ &&
+                      (canonical_ && windows_[*current_].canonical ? p.time < windows_[*current_].eOff
+                                                                   : memTab_[*current_].EOfftime > t);
     if (!keep) {
         selected_ = false;
-        std::vector<std::size_t> candidates;
+        candidates_.clear();
         for (std::size_t i = 0; i < memTab_.size(); ++i) {
-            if (memTab_[i].SOntime <= t && memTab_[i].EOfftime >= t) candidates.push_back(i);
+            if (InsideWholeWindow(i, t, p.time, canonical_)) candidates_.push_back(i);
         }
-        if (candidates.empty()) {
+        if (candidates_.empty()) {
             FreeOvertime(p);
         } else {
-            current_ = candidates.size() == 1 ? candidates.front() : ChooseAmong(candidates);
+            current_ = candidates_.size() == 1 ? candidates_.front() : ChooseAmong(candidates_);
             memTab_[*current_].MaxFlag = MaxChosenByPunches;
             selected_ = true;
         }
@@ -141,8 +204,8 @@ void PunchMatcher::MatchOther(const PunchToMatch& p) {
     if (selected_) {
         MemTabRow& period = memTab_[*current_];
         if (period.AOntime.empty() && p.time < windows_[*current_].eOn) {
-            period.AOntime = t;
-            MemRecordRow& row = List(p, "I", period.TimeName.view());
+            period.AOntime = checktime_;
+            MemRecordRow& row = List(p, "I", period.TimeName);
             MakeNormal(row);
             if (c != "I") MakeWrongType(row, "I");
         } else if (c == "1") {
@@ -150,20 +213,20 @@ void PunchMatcher::MatchOther(const PunchToMatch& p) {
             if (!memRecord_.rows.empty()) {
                 MemRecordRow& last = memRecord_.rows.back();
                 const Moment gap = p.time - listedTimes_.back();
-                back = last.Utype == "0" && last.Errorshow == invalidText_ && gap > kHalfHour &&
+                back = last.Utype == "0" && last.Errorshow == texts_.invalid && gap > kHalfHour &&
                        gap < kTwentyHours;
                 if (back) {
-                    if (last.Utypename == goingOutTypeText_) memTab_[*current_].AOfftime.clear();
+                    if (last.Utypename == texts_.typeTexts[4]) memTab_[*current_].AOfftime.clear();
                     MakeNormal(last);
                 }
             }
             if (back) {
-                MakeNormal(List(p, "1", ""));
+                MakeNormal(List(p, "1", {}));
             } else {
                 TryCheckOut(p);  // a back punch that is no check-out is not listed
             }
         } else if (!TryCheckOut(p)) {
-            MakeInvalid(List(p, c, ""));
+            MakeInvalid(List(p, c, {}));
         }
     }
 
@@ -180,14 +243,14 @@ bool PunchMatcher::TryCheckOut(const PunchToMatch& p) {
     if (!period.AOfftime.empty() && !memRecord_.rows.empty()) {
         MemRecordRow& last = memRecord_.rows.back();
         if (last.Checked) {
-            MakeInvalid(List(p, "O", period.TimeName.view()));
+            MakeInvalid(List(p, "O", period.TimeName));
             return true;
         }
         MakeInvalid(last);
     }
     // The last check-out of a period stands: an earlier one was made invalid above.
-    period.AOfftime = p.checktime;
-    MemRecordRow& row = List(p, "O", period.TimeName.view());
+    period.AOfftime = checktime_;
+    MemRecordRow& row = List(p, "O", period.TimeName);
     MakeNormal(row);
     if (c != "O") MakeWrongType(row, "O");
     return true;
@@ -202,16 +265,16 @@ void PunchMatcher::FreeOvertime(const PunchToMatch& p) {
         pair = memRecord_.rows.back().Utype == "i" && !WithinFreeOvertimeGrain(gap) && gap < kTwentyHours;
     }
     if (!pair) {
-        MakeInvalid(List(p, "i", ""));
+        MakeInvalid(List(p, "i", {}));
         return;
     }
     MemRecordRow& start = memRecord_.rows.back();
-    if (start.Utypename == overtimeInTypeText_) {
+    if (start.Utypename == texts_.typeTexts[2]) {
         MakeNormal(start);
     } else {
         MakeWrongType(start, "i");
     }
-    MemRecordRow& row = List(p, "o", "");
+    MemRecordRow& row = List(p, "o", {});
     MakeNormal(row);
     if (p.row->Checktype != "o") MakeWrongType(row, "o");
 }

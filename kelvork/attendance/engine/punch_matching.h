@@ -7,6 +7,7 @@
 // minute that SOntime names is inside the window, one within the minute that EOfftime names is
 // outside), and as date-times elsewhere (a clock text then stands for its minute's first second).
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,10 +28,23 @@ struct PunchOwner {
 };
 
 // One punch to match: its moment, its time as a punch text "yyyy-mm-dd HH:mm:ss" and its row.
+// `shared`, when set, holds the same text as `checktime`; the rows then share it.
 struct PunchToMatch {
     Moment time = 0;
     std::string_view checktime;
     const PunchRow* row = nullptr;
+    const CompactText* shared = nullptr;
+};
+
+// The texts the matching writes into the rows, cut to their fields once.
+struct MatchTexts {
+    explicit MatchTexts(const CalcTexts& texts);
+    // Utypename of a stored punch type (CalcTexts::TypeText), or its own code for another type.
+    Text<20> TypeText(std::string_view code) const;
+
+    std::array<Text<20>, 6> typeTexts;  // "I", "O", "i", "o", "0", "1"
+    Text<20> DisposeRecord;
+    Text<20> normal, invalid, wrongType;  // Errorshow
 };
 
 // The matching state of one employee. It writes the punch fields (AOntime, AOfftime, MaxFlag) of
@@ -42,6 +56,12 @@ class PunchMatcher {
 public:
     PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
                  PunchOwner owner, std::span<const Moment> storedPunches, const CalcTexts& texts);
+    // The same with texts made once for many employees; `texts` must outlive the matcher.
+    PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
+                 PunchOwner owner, std::span<const Moment> storedPunches, const MatchTexts& texts);
+
+    PunchMatcher(const PunchMatcher&) = delete;
+    PunchMatcher& operator=(const PunchMatcher&) = delete;
 
     // Matches one punch; punches must come in time order.
     void Match(const PunchToMatch& punch);
@@ -49,8 +69,12 @@ public:
 private:
     struct Windows {  // the moments of a period's clock texts
         Moment eOn = 0, sOff = 0, sOn = 0, eOff = 0;
+        bool canonical = false;  // SOntime and EOfftime are canonical clock texts
     };
+    // Whether the punch lies in the whole window of period `i` (clock texts compared as text).
+    bool InsideWholeWindow(std::size_t i, std::string_view t, Moment time, bool canonical) const;
 
+    void Prepare();
     void MatchConfirmed(const PunchToMatch& p);
     void MatchOther(const PunchToMatch& p);
     // The check-out rule; false when the punch is not later than the period's SOfftime.
@@ -59,18 +83,22 @@ private:
     std::size_t ChooseAmong(const std::vector<std::size_t>& candidates) const;
     Moment SpanOfStoredPunches(Moment from, Moment to) const;
 
-    MemRecordRow& List(const PunchToMatch& p, std::string_view utype, std::string_view timename);
+    MemRecordRow& List(const PunchToMatch& p, std::string_view utype, const Text<20>& timename);
     void MakeNormal(MemRecordRow& row) const;
     void MakeInvalid(MemRecordRow& row) const;
     void MakeWrongType(MemRecordRow& row, std::string_view shouldBe) const;
 
     std::vector<MemTabRow>& memTab_;
     NumberedTable<MemRecordRow>& memRecord_;
-    PunchOwner owner_;
+    Text<20> ucode_;
+    Text<30> uname_;
+    Text<20> udept_;
     std::span<const Moment> stored_;
-    const CalcTexts& texts_;
-    std::string normalText_, invalidText_, wrongTypeText_;  // Errorshow texts as the field holds them
-    std::string goingOutTypeText_, overtimeInTypeText_;    // Utypename texts of "0" and "i"
+    std::optional<MatchTexts> ownTexts_;
+    const MatchTexts& texts_;
+    Text<19> checktime_;                  // the text of the punch being matched
+    bool canonical_ = false;              // it is a canonical punch text
+    std::vector<std::size_t> candidates_;
     std::vector<Windows> windows_;   // parallel to memTab_
     std::vector<Moment> listedTimes_;  // parallel to memRecord_.rows
     std::optional<std::size_t> current_;  // the current period

@@ -6,57 +6,6 @@
 
 namespace kelvork::engine {
 
-std::string FitText(std::string_view text, std::size_t maxChars) {
-    if (text.size() <= maxChars) return std::string(text);
-    std::size_t pos = 0;
-    std::size_t chars = 0;
-    while (pos < text.size() && chars < maxChars) {
-        const auto lead = static_cast<unsigned char>(text[pos]);
-        std::size_t len = 1;
-        if (lead >= 0xF0 && lead < 0xF8) len = 4;
-        else if (lead >= 0xE0) len = lead < 0xF0 ? 3 : 1;
-        else if (lead >= 0xC0) len = 2;
-        // A sequence that is cut short or malformed counts byte by byte.
-        if (len > 1) {
-            if (pos + len > text.size()) len = 1;
-            for (std::size_t i = 1; i < len; ++i) {
-                if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) {
-                    len = 1;
-                    break;
-                }
-            }
-        }
-        pos += len;
-        ++chars;
-    }
-    return std::string(text.substr(0, pos));
-}
-
-void CompactText::ReleaseHeap() noexcept {
-    char* data;
-    std::memcpy(&data, raw_, sizeof data);
-    delete[] data;
-    raw_[kTag] = 0;
-}
-
-void CompactText::AssignSlow(std::string_view value) {
-    if (value.size() <= kInline) {
-        char copy[kInline];
-        if (!value.empty()) std::memcpy(copy, value.data(), value.size());
-        if (OnHeap()) ReleaseHeap();
-        if (!value.empty()) std::memcpy(raw_, copy, value.size());
-        raw_[kTag] = static_cast<char>(value.size());
-        return;
-    }
-    char* data = new char[value.size()];
-    std::memcpy(data, value.data(), value.size());
-    if (OnHeap()) ReleaseHeap();
-    const auto size = static_cast<std::uint32_t>(value.size());
-    std::memcpy(raw_, &data, sizeof data);
-    std::memcpy(raw_ + sizeof data, &size, sizeof size);
-    raw_[kTag] = static_cast<char>(kHeap);
-}
-
 std::string_view CalcTexts::TypeTextView(std::string_view code) const {
     if (code.size() == 1) {
         switch (code[0]) {
