@@ -107,12 +107,13 @@ struct HolidayRow {
     int Days = 0;
 };
 
-// Checkinout.
+// Checkinout. A run reads hundreds of thousands of these: their texts are compact, and the punch
+// list of the run shares them.
 struct PunchRow {
-    std::string Userid;
-    std::string Checktime;  // the stored date-time text
-    std::string Checktype;  // "I", "O", "i", "o", "0", "1" or another code
-    std::string Sensorid;
+    CompactText Userid;
+    CompactText Checktime;  // the stored date-time text
+    CompactText Checktype;  // "I", "O", "i", "o", "0", "1" or another code
+    CompactText Sensorid;
     bool Checked = false;   // already confirmed
     int WorkType = 0;
 };

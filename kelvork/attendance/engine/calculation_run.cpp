@@ -61,7 +61,7 @@ std::vector<EmployeeRows> GroupByEmployee(const CalcInput& input,
     index.reserve(chosen.size());
     for (std::size_t i = 0; i < chosen.size(); ++i) index.emplace(chosen[i]->Userid, i);
     std::vector<EmployeeRows> groups(chosen.size());
-    auto find = [&](const std::string& userid) -> EmployeeRows* {
+    auto find = [&](std::string_view userid) -> EmployeeRows* {
         auto it = index.find(userid);
         return it == index.end() ? nullptr : &groups[it->second];
     };
@@ -75,7 +75,7 @@ std::vector<EmployeeRows> GroupByEmployee(const CalcInput& input,
         if (auto* g = find(l.Userid)) g->leaves.push_back(&l);
     }
     // An employee's punches mostly come one after another: the last group found is kept.
-    const std::string* lastUserid = nullptr;
+    const CompactText* lastUserid = nullptr;
     EmployeeRows* lastGroup = nullptr;
     for (const PunchRow& p : input.punches) {
         if (lastUserid == nullptr || p.Userid != *lastUserid) {
@@ -86,7 +86,7 @@ std::vector<EmployeeRows> GroupByEmployee(const CalcInput& input,
         if (g == nullptr) continue;
         auto t = ParseMoment(p.Checktime);
         if (!t) {
-            problems.push_back({p.Userid, "Checkinout", "Checktime=" + p.Checktime,
+            problems.push_back({p.Userid.str(), "Checkinout", "Checktime=" + p.Checktime.str(),
                                 "punch left out: its time is not a date and time"});
             continue;
         }
@@ -233,7 +233,9 @@ RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, Wor
         for (const PunchToMatch& p : rows.punches) {
             if (p.time < spanFrom || p.time > spanTo) continue;
             WriteMomentText(checktime, p.time);
-            matcher.Match({p.time, std::string_view(checktime, sizeof checktime), p.row});
+            const std::string_view text(checktime, sizeof checktime);
+            // The punch list shows the time in its canonical form; a stored text in that form is shared.
+            matcher.Match({p.time, text, p.row, p.row->Checktime == text ? &p.row->Checktime : nullptr});
         }
         rows.punches.clear();
         rows.punches.shrink_to_fit();

@@ -139,7 +139,7 @@ void PunchMatcher::MakeWrongType(MemRecordRow& row, std::string_view shouldBe) c
 // A confirmed punch keeps its type: a check-in goes to the first period ending after it, a
 // check-out to the last period starting before it, anything else stands alone.
 void PunchMatcher::MatchConfirmed(const PunchToMatch& p) {
-    const std::string& c = p.row->Checktype;
+    const std::string_view c = p.row->Checktype.view();
     std::optional<std::size_t> found;
     if (c == "I") {
         for (std::size_t i = 0; i < memTab_.size(); ++i) {
@@ -178,7 +178,7 @@ void PunchMatcher::MatchConfirmed(const PunchToMatch& p) {
 }
 
 void PunchMatcher::MatchOther(const PunchToMatch& p) {
-    const std::string& c = p.row->Checktype;
+    const std::string_view c = p.row->Checktype.view();
     const std::string_view t = p.checktime;
 
     // Candidates: the selected period while the punch is before its check-out window ends, else
@@ -239,7 +239,7 @@ void PunchMatcher::MatchOther(const PunchToMatch& p) {
 bool PunchMatcher::TryCheckOut(const PunchToMatch& p) {
     MemTabRow& period = memTab_[*current_];
     if (p.time <= windows_[*current_].sOff) return false;
-    const std::string& c = p.row->Checktype;
+    const std::string_view c = p.row->Checktype.view();
     if (!period.AOfftime.empty() && !memRecord_.rows.empty()) {
         MemRecordRow& last = memRecord_.rows.back();
         if (last.Checked) {

@@ -78,10 +78,10 @@ public:
         for (const auto& e : employees)
             if (e.IsAtt) ids_.insert(e.Userid);
     }
-    bool contains(const std::string& userid) const { return ids_.contains(userid); }
+    bool contains(std::string_view userid) const { return ids_.contains(userid); }
 
 private:
-    std::unordered_set<std::string> ids_;
+    std::unordered_set<std::string_view> ids_;  // into the employees, which outlive the set
 };
 
 DbStatus loadEmployees(Database& db, const Choice& choice, engine::CalcInput& input,
@@ -290,41 +290,36 @@ DbStatus loadPunches(Database& db, const engine::RunRequest& request, const Choi
               + choice.employeeCondition(QStringLiteral("Userinfo."));
         choice.bind(params);
     }
-    // Counted first, so that the rows are written once into their place.
-    const QString columns = sql.left(sql.indexOf(QLatin1String(" from ")));
-    const QVariant count = db.scalar(QStringLiteral("select count(*)") + sql.mid(columns.size()), params, &status);
-    if (!status.ok()) return status;
-    input.punches.reserve(static_cast<std::size_t>(std::max<qlonglong>(0, count.toLongLong())));
-
     Query q = db.query(sql, params);
     ColumnReader r(q, "Checkinout");
-    // An employee's punches mostly come one after another: the last answer is kept.
-    std::string lastUserid;
+    // An employee's punches mostly come one after another: the last answer is kept, and the
+    // employee's number is shared by the rows.
+    engine::CompactText lastUserid;
     bool lastChosen = false;
     bool haveLast = false;
     while (q.next()) {
         r.BeginRow();
-        std::string userid = r.Text(0);
+        engine::CompactText userid = r.CompactText(0);
         if (!haveLast || userid != lastUserid) {
-            lastChosen = chosen.contains(userid);
-            lastUserid = userid;
+            lastChosen = chosen.contains(userid.view());
+            lastUserid = std::move(userid);
             haveLast = true;
         }
         if (!lastChosen) continue;
         engine::PunchRow& p = input.punches.emplace_back();
-        p.Userid = std::move(userid);
-        p.Checktime = r.Text(1);
-        p.Checktype = r.Text(2);
-        p.Sensorid = r.Text(3);
+        p.Userid = lastUserid;
+        p.Checktime = r.CompactText(1);
+        p.Checktype = r.CompactText(2);
+        p.Sensorid = r.CompactText(3);
         p.Checked = r.Flag(4, "Checked");
         if (!r.Usable()) {
-            r.ReportRow(problems, p.Userid, "punch " + p.Checktime + " left out");
+            r.ReportRow(problems, p.Userid.str(), "punch " + p.Checktime.str() + " left out");
             input.punches.pop_back();
             continue;
         }
         // The work code is only shown: an unreadable one is reported and shown as 0.
         p.WorkType = r.Integer(5, "WorkType");
-        if (!r.Usable()) r.ReportRow(problems, p.Userid, "punch " + p.Checktime + " kept with work code 0");
+        if (!r.Usable()) r.ReportRow(problems, p.Userid.str(), "punch " + p.Checktime.str() + " kept with work code 0");
     }
     return q.ok() ? DbStatus::success() : failed(QStringLiteral("Checkinout"), q);
 }

@@ -31,6 +31,24 @@ std::string ColumnReader::Text(int column) const
     return v.toString().toStdString();
 }
 
+engine::CompactText ColumnReader::CompactText(int column) const
+{
+    const QVariant v = query_.value(column);
+    if (v.isNull()) return {};
+    if (v.typeId() != QMetaType::QString) return engine::CompactText(v.toString().toStdString());
+    // Short ASCII texts (numbers, times, codes) go through a buffer on the stack.
+    const QString& text = *static_cast<const QString*>(v.constData());
+    char buffer[64];
+    const qsizetype n = text.size();
+    if (n > static_cast<qsizetype>(sizeof buffer)) return engine::CompactText(Utf8Of(text));
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] >= 0x80) return engine::CompactText(text.toStdString());
+        buffer[i] = static_cast<char>(in[i]);
+    }
+    return engine::CompactText(std::string_view(buffer, static_cast<std::size_t>(n)));
+}
+
 void ColumnReader::NoteBad(const char* name, const QVariant& v)
 {
     bad_.push_back(std::string(name) + "=" + ValueText(v));

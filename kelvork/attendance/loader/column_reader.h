@@ -25,6 +25,8 @@ public:
     void BeginRow() { bad_.clear(); }
 
     std::string Text(int column) const;
+    // The same text as a compact one, without a string on the way.
+    engine::CompactText CompactText(int column) const;
     // A whole number; a text that is not one, or a fraction, is unreadable (0 is returned).
     int Integer(int column, const char* name);
     double Number(int column, const char* name);

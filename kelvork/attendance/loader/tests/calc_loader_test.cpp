@@ -107,7 +107,7 @@ protected:
     {
         std::vector<std::string> times;
         for (const auto& p : in.punches)
-            if (p.Userid == userid) times.push_back(p.Checktime);
+            if (p.Userid == userid) times.push_back(p.Checktime.str());
         std::sort(times.begin(), times.end());
         return times;
     }
