@@ -254,12 +254,12 @@ RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, Wor
         }
         rules.FinishTotals(totals);
         WriteTotals(totals, tables.MemStat.table.rows[memStatRow]);
-        CopyEvaluatedPeriods(memTab, tables.MemUClass);
         if (callbacks.dayMarks) {
             callbacks.dayMarks(run);
         } else {
             MarkDays(run);
         }
+        MoveEvaluatedPeriods(memTab, tables.MemUClass);
         // The employee's punches join the run's punch list; nothing after the matching changes
         // them, so they move there once the employee is finished.
         for (MemRecordRow& r : memRecord.rows) tables.MemRecord2.Append(std::move(r));

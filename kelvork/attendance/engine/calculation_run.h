@@ -66,7 +66,8 @@ struct RunCallbacks {
     // the evaluation, before the totals are finished. Unset: the standard step
     // (LayLeavesAndOutings of finishing_steps.h).
     std::function<void(EmployeeRun&)> leavesAndOutings;
-    // The day marks: after the evaluated periods were copied into MemUClass. Unset: MarkDays.
+    // The day marks: after the totals are finished, before the evaluated periods join MemUClass.
+    // Unset: MarkDays.
     std::function<void(EmployeeRun&)> dayMarks;
 };
 

@@ -237,10 +237,11 @@ void EvaluatePeriods(std::vector<MemTabRow>& memTab, const EvaluationContext& ct
         if (row.MaxFlag == MaxEvaluated && !row.Ucode.empty()) evaluator.Evaluate(row);
 }
 
-void CopyEvaluatedPeriods(const std::vector<MemTabRow>& memTab, std::vector<MemUClassRow>& memUClass) {
-    for (const MemTabRow& row : memTab)
+void MoveEvaluatedPeriods(std::vector<MemTabRow>& memTab, std::vector<MemUClassRow>& memUClass) {
+    for (MemTabRow& row : memTab)
         if (row.MaxFlag == MaxEvaluated && !row.Ucode.empty())
-            memUClass.emplace_back(static_cast<const PeriodFields&>(row));
+            memUClass.emplace_back(std::move(static_cast<PeriodFields&>(row)));
+    memTab.clear();
 }
 
 }  // namespace kelvork::engine

@@ -39,8 +39,8 @@ void SelectPeriodsToEvaluate(std::vector<MemTabRow>& memTab);
 void EvaluatePeriods(std::vector<MemTabRow>& memTab, const EvaluationContext& ctx,
                      StatTotals& totals, std::vector<RunProblem>& problems);
 
-// Appends every evaluated period (MaxFlag 2, an employee number) to `memUClass`, fields Ucode ...
-// AbnorFlag as they are.
-void CopyEvaluatedPeriods(const std::vector<MemTabRow>& memTab, std::vector<MemUClassRow>& memUClass);
+// Moves every evaluated period (MaxFlag 2, an employee number) to the end of `memUClass`, fields
+// Ucode ... AbnorFlag as they are, and empties `memTab`: the employee is finished.
+void MoveEvaluatedPeriods(std::vector<MemTabRow>& memTab, std::vector<MemUClassRow>& memUClass);
 
 }  // namespace kelvork::engine

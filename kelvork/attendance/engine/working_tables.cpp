@@ -132,7 +132,7 @@ void ApplyOrder(std::vector<Row>& rows, std::vector<std::size_t>& order) {
 // their positions, then the order is applied in place.
 template <typename Row, typename Less>
 void StableSortRows(std::vector<Row>& rows, Less less) {
-    if (rows.size() < 2) return;
+    if (std::is_sorted(rows.begin(), rows.end(), less)) return;  // often so: nothing to move
     std::vector<std::size_t> order(rows.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
@@ -184,8 +184,9 @@ void SortMemUClassAfterRun(std::vector<MemUClassRow>& rows) {
             for (std::size_t i = blockStart[b]; i < blockStart[b + 1]; ++i) order.push_back(i);
             ++next;
         } while (next < blocks && sameOwner(rows[blockStart[blockOrder[k]]], rows[blockStart[blockOrder[next]]]));
-        std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(groupBegin), order.end(),
-                         [&](std::size_t a, std::size_t b) { return rows[a].OnTime < rows[b].OnTime; });
+        const auto byOnTime = [&](std::size_t a, std::size_t b) { return rows[a].OnTime < rows[b].OnTime; };
+        const auto group = order.begin() + static_cast<std::ptrdiff_t>(groupBegin);
+        if (!std::is_sorted(group, order.end(), byOnTime)) std::stable_sort(group, order.end(), byOnTime);
         k = next;
     }
     ApplyOrder(rows, order);

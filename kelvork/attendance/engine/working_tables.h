@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "parameters.h"
@@ -131,6 +132,7 @@ struct MemTabRow : PeriodFields {
 struct MemUClassRow : PeriodFields {
     MemUClassRow() = default;
     explicit MemUClassRow(const PeriodFields& fields) : PeriodFields(fields) {}
+    explicit MemUClassRow(PeriodFields&& fields) : PeriodFields(std::move(fields)) {}
 };
 
 // `MemRecord` (punches of the employee being calculated) and `MemRecord2` (punches of all

@@ -322,7 +322,7 @@ TEST(PeriodEvaluation, SelectionOfAutomaticCycles) {
     EXPECT_EQ(e.totals.scheduledWorkdays, 1);
 
     std::vector<MemUClassRow> memUClass;
-    CopyEvaluatedPeriods(e.rows, memUClass);
+    MoveEvaluatedPeriods(e.rows, memUClass);
     ASSERT_EQ(memUClass.size(), 1u);
     EXPECT_EQ(memUClass[0].TimeName, "B");
     EXPECT_TRUE(memUClass[0].IsNowork);
