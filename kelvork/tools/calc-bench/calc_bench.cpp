@@ -3,7 +3,11 @@
 // Three figures: BM_ReadTheRowsOfTheRun runs the load's statements and fetches every value without
 // keeping any (the bare floor); BM_LoadTheRun reads them into the core's plain rows; and
 // BM_CalculationRun is the load and the run, as kelvork-calc does it (without writing the table).
-// Compare CPU times on a shared machine.
+// BM_RunAgainstTheFloor measures the floor and the run one after the other in every iteration and
+// reports the budget's figure, `ratio` (run / floor, CPU time of the process), with the CPU and
+// wall times of both: on a shared machine the two halves of one iteration see the same load.
+//
+//   calc-bench --benchmark_filter=RunAgainst --benchmark_repetitions=5
 //
 // The database is made once (about 530,000 punches) and kept: KELVORK_BENCH_DB names it, by
 // default bench/demo-10000x31.db in the build folder.
@@ -13,8 +17,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "calc_loader.h"
 #include "demo_database.h"
@@ -153,9 +159,59 @@ void BM_CalculationRun(benchmark::State& state)
     state.counters["MemRecord2"] = static_cast<double>(punchRows);
 }
 
+// CPU time of the whole process (every thread) and wall time, in milliseconds.
+struct Stopwatch {
+    double cpu0 = cpuMs(), wall0 = wallMs();
+    static double cpuMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+    static double wallMs()
+    {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    double cpu() const { return cpuMs() - cpu0; }
+    double wall() const { return wallMs() - wall0; }
+};
+
+void BM_RunAgainstTheFloor(benchmark::State& state)
+{
+    const engine::RunRequest request = monthRequest();
+    double floorCpu = 0, floorWall = 0, runCpu = 0, runWall = 0;
+    for (auto _ : state) {
+        const Stopwatch floor;
+        benchmark::DoNotOptimize(readRows(*g_db, request));
+        floorCpu += floor.cpu();
+        floorWall += floor.wall();
+
+        const Stopwatch run;
+        {
+            engine::CalcInput input;
+            std::vector<engine::RunProblem> problems;
+            if (!loader::LoadCalcInput(*g_db, request, input, problems).ok()) state.SkipWithError("load failed");
+            engine::WorkingTables tables;
+            engine::RunCalculation(input, request, tables, problems, engine::WithStandardFinishing());
+            benchmark::DoNotOptimize(tables);
+        }
+        runCpu += run.cpu();
+        runWall += run.wall();
+        state.SetIterationTime(run.wall() / 1e3);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["floor_cpu_ms"] = floorCpu / n;
+    state.counters["floor_wall_ms"] = floorWall / n;
+    state.counters["run_cpu_ms"] = runCpu / n;
+    state.counters["run_wall_ms"] = runWall / n;
+    state.counters["ratio"] = runCpu / floorCpu;
+    state.counters["ratio_wall"] = runWall / floorWall;
+}
+
 BENCHMARK(BM_ReadTheRowsOfTheRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadTheRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CalculationRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunAgainstTheFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
 
