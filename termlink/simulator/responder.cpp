@@ -1,5 +1,6 @@
 #include "responder.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "template_frames.h"
@@ -11,6 +12,7 @@ constexpr char kFrameEnd = static_cast<char>(0xC0);
 constexpr auto kStaleInput = std::chrono::seconds(1);
 constexpr auto kTemplateWait = std::chrono::seconds(3);
 constexpr std::size_t kLongestTemplate = 2048;
+constexpr std::size_t kListPieceBytes = std::size_t{64} << 10;
 
 template <typename T>
 void appendNumber(std::string& out, T value) {
@@ -62,6 +64,31 @@ std::optional<std::vector<long long>> numbers(const Request& r, std::size_t coun
   return values;
 }
 
+// True when the options cut a list of `count` lines short.
+bool cutShort(std::size_t count, const SimOptions& options) {
+  return options.dropAfterRecords >= 0 && static_cast<std::size_t>(options.dropAfterRecords) < count;
+}
+
+// A list reply: the header line, a line per item made by `appendLine`, then `end`. The lines are
+// composed a piece at a time, so that a long list starts on its way at once and the rest follows
+// as it is made, as a terminal sends its memory while it reads it.
+template <typename Item, typename AppendLine>
+Outgoing listReply(std::string header, std::vector<Item> items, std::size_t count, std::string end,
+                   AppendLine appendLine) {
+  auto all = std::make_shared<const std::vector<Item>>(std::move(items));
+  Outgoing o;
+  o.bytes = std::move(header);
+  o.more = [all, count, end = std::move(end), appendLine, next = std::size_t{0}](std::string& out) mutable {
+    const std::size_t full = out.size() + kListPieceBytes;
+    while (next < count && out.size() < full) appendLine(out, (*all)[next++]);
+    if (next < count) return true;
+    out += end;
+    return false;
+  };
+  if (!o.more(o.bytes)) o.more = nullptr;
+  return o;
+}
+
 bool isOptionWord(std::string_view word) {
   for (std::string_view w : kOptionWords)
     if (w == word) return true;
@@ -69,6 +96,13 @@ bool isOptionWord(std::string_view word) {
 }
 
 }  // namespace
+
+void composeAll(Outgoing& reply) {
+  if (reply.more)
+    while (reply.more(reply.bytes)) {
+    }
+  reply.more = nullptr;
+}
 
 Responder::Responder(std::vector<std::shared_ptr<TerminalState>> terminals)
     : terminals_(std::move(terminals)) {}
@@ -144,9 +178,13 @@ std::vector<Outgoing> Responder::onInput(std::string_view bytes, const SimOption
 
 Outgoing Responder::answer(const Request& request, std::string_view text, TerminalState& terminal,
                            const SimOptions& options, Clock::time_point now) {
-  Outgoing o;
-  std::string bytes = reply(request, terminal, options.replySno.value_or(terminal.sno()), options,
-                            o.dropAfter, now);
+  const std::uint32_t sno = options.replySno.value_or(terminal.sno());
+  Outgoing o = request.word == "ygdata"   ? personList(terminal, sno, options)
+               : request.word == "kqdata" ? recordList(terminal, sno, options)
+                                          : Outgoing{reply(request, terminal, sno, options, now)};
+  // Spoiling and rewriting work on the whole reply.
+  if (options.malformation != Malformation::None || options.rewriteReply) composeAll(o);
+  std::string& bytes = o.bytes;
   switch (options.malformation) {
     case Malformation::ClosingBracket: replaceAll(bytes, ")\r\n", "]\r\n"); break;
     case Malformation::OneByte: bytes.resize(std::min<std::size_t>(bytes.size(), 1)); break;
@@ -154,13 +192,12 @@ Outgoing Responder::answer(const Request& request, std::string_view text, Termin
     default: break;
   }
   if (options.rewriteReply) bytes = options.rewriteReply(text, std::move(bytes));
-  o.bytes = std::move(bytes);
   o.delayMs = options.replyDelayMs;
   return o;
 }
 
 std::string Responder::reply(const Request& r, TerminalState& t, std::uint32_t sno,
-                             const SimOptions& options, bool& dropAfter, Clock::time_point now) {
+                             const SimOptions& options, Clock::time_point now) {
   const std::string& w = r.word;
   const std::string refused = line(sno, w + ",err");
   const std::string ok = line(sno, w + ",ok");
@@ -259,7 +296,6 @@ std::string Responder::reply(const Request& r, TerminalState& t, std::uint32_t s
     t.reset();
     return ok;
   }
-  if (w == "ygdata") return personList(t, sno, options, dropAfter);
   if (w == "ygmod") {
     const std::size_t n = r.args.size();
     if (n < 5) return refused;
@@ -312,7 +348,6 @@ std::string Responder::reply(const Request& r, TerminalState& t, std::uint32_t s
       if (const auto raw = unframeTemplate(*frames)) *frames = frameTemplate(*raw, 1);
     return lineStart(sno) + "gettemplet,start)" + *frames;
   }
-  if (w == "kqdata") return recordList(t, sno, options, dropAfter);
   if (w == "kqclr") {
     t.clearRecords();
     return ok;
@@ -326,59 +361,55 @@ std::string Responder::reply(const Request& r, TerminalState& t, std::uint32_t s
   return refused;
 }
 
-std::string Responder::personList(TerminalState& t, std::uint32_t sno, const SimOptions& options,
-                                  bool& dropAfter) const {
-  const std::vector<Person> persons = t.persons();
+Outgoing Responder::personList(TerminalState& t, std::uint32_t sno, const SimOptions& options) const {
+  std::vector<Person> persons = t.persons();
   const std::string start = lineStart(sno);
-  std::string s = start + "ygdata,";
-  appendNumber(s, persons.size());
-  s += ")\r\n";
-  for (std::size_t i = 0; i < persons.size(); ++i) {
-    if (options.dropAfterRecords >= 0 && i == static_cast<std::size_t>(options.dropAfterRecords)) {
-      dropAfter = true;
-      return s;
-    }
-    const Person& p = persons[i];
-    s += start;
-    s += "yg,";
-    appendNumber(s, p.id);
-    s += ',';
-    s += p.name;
-    for (std::int32_t v : {p.value1, static_cast<std::int32_t>(p.value2), p.value3, p.value4, p.value5}) {
-      s += ',';
-      appendNumber(s, v);
-    }
-    s += ")\r\n";
-  }
-  if (options.malformation != Malformation::MissingEndLine) s += start + "ygdataend)\r\n";
-  return s;
+  std::string header = start + "ygdata,";
+  appendNumber(header, persons.size());
+  header += ")\r\n";
+  const bool cut = cutShort(persons.size(), options);
+  const std::size_t count = cut ? static_cast<std::size_t>(options.dropAfterRecords) : persons.size();
+  const bool withEnd = !cut && options.malformation != Malformation::MissingEndLine;
+  Outgoing o = listReply(std::move(header), std::move(persons), count, withEnd ? start + "ygdataend)\r\n" : "",
+                         [start](std::string& s, const Person& p) {
+                           s += start;
+                           s += "yg,";
+                           appendNumber(s, p.id);
+                           s += ',';
+                           s += p.name;
+                           for (std::int32_t v : {p.value1, static_cast<std::int32_t>(p.value2), p.value3,
+                                                  p.value4, p.value5}) {
+                             s += ',';
+                             appendNumber(s, v);
+                           }
+                           s += ")\r\n";
+                         });
+  o.dropAfter = cut;
+  return o;
 }
 
-std::string Responder::recordList(TerminalState& t, std::uint32_t sno, const SimOptions& options,
-                                  bool& dropAfter) const {
-  const std::vector<ClockingRecord> records = t.records();
+Outgoing Responder::recordList(TerminalState& t, std::uint32_t sno, const SimOptions& options) const {
+  std::vector<ClockingRecord> records = t.records();
   const std::string start = lineStart(sno);
-  std::string s = start + "kqdata,";
-  appendNumber(s, records.size());
-  s += ")\r\n";
-  s.reserve(s.size() + records.size() * (start.size() + 36) + 32);
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (options.dropAfterRecords >= 0 && i == static_cast<std::size_t>(options.dropAfterRecords)) {
-      dropAfter = true;
-      return s;
-    }
-    const ClockingRecord& c = records[i];
-    s += start;
-    s += "kq,";
-    appendNumber(s, c.personId);
-    s += ',';
-    s += c.time;
-    s += ',';
-    appendNumber(s, c.value);
-    s += ")\r\n";
-  }
-  if (options.malformation != Malformation::MissingEndLine) s += start + "kqdataend)\r\n";
-  return s;
+  std::string header = start + "kqdata,";
+  appendNumber(header, records.size());
+  header += ")\r\n";
+  const bool cut = cutShort(records.size(), options);
+  const std::size_t count = cut ? static_cast<std::size_t>(options.dropAfterRecords) : records.size();
+  const bool withEnd = !cut && options.malformation != Malformation::MissingEndLine;
+  Outgoing o = listReply(std::move(header), std::move(records), count, withEnd ? start + "kqdataend)\r\n" : "",
+                         [start](std::string& s, const ClockingRecord& c) {
+                           s += start;
+                           s += "kq,";
+                           appendNumber(s, c.personId);
+                           s += ',';
+                           s += c.time;
+                           s += ',';
+                           appendNumber(s, c.value);
+                           s += ")\r\n";
+                         });
+  o.dropAfter = cut;
+  return o;
 }
 
 std::optional<Outgoing> Responder::takeTemplateData(const SimOptions& options,

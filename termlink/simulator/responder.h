@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,12 +17,22 @@
 
 namespace termsim {
 
-// One piece to write on the line.
+// One reply to write on the line.
 struct Outgoing {
+  Outgoing() = default;
+  explicit Outgoing(std::string text, int delay = 0, bool drop = false)
+      : bytes(std::move(text)), delayMs(delay), dropAfter(drop) {}
+
   std::string bytes;
   int delayMs = 0;         // wait this long before writing it
   bool dropAfter = false;  // end the connection once it is written (a list cut short)
+  // The rest of a long list, composed while `bytes` are on their way: appends the next piece to
+  // its argument and returns false with the last one. Empty when `bytes` is the whole reply.
+  std::function<bool(std::string&)> more;
 };
+
+// Composes the rest of `reply` into its bytes at once.
+void composeAll(Outgoing& reply);
 
 // What the terminal reports beyond what was set: sysinfo gives v<major>.<minor> and six numbers,
 // person capacity, persons, templates, records, cleared records and realtime mode; syscount gives
@@ -59,11 +70,9 @@ class Responder {
 
   std::shared_ptr<TerminalState> addressee(std::uint32_t sno) const;
   std::string reply(const Request& request, TerminalState& terminal, std::uint32_t replySno,
-                    const SimOptions& options, bool& dropAfter, Clock::time_point now);
-  std::string personList(TerminalState& terminal, std::uint32_t replySno, const SimOptions& options,
-                         bool& dropAfter) const;
-  std::string recordList(TerminalState& terminal, std::uint32_t replySno, const SimOptions& options,
-                         bool& dropAfter) const;
+                    const SimOptions& options, Clock::time_point now);
+  Outgoing personList(TerminalState& terminal, std::uint32_t replySno, const SimOptions& options) const;
+  Outgoing recordList(TerminalState& terminal, std::uint32_t replySno, const SimOptions& options) const;
   std::optional<Outgoing> takeTemplateData(const SimOptions& options, std::vector<std::string>& log);
   // A modem string at the start of the input; `incomplete` tells that one is still arriving.
   std::optional<Outgoing> takeModemInput(const SimOptions& options, std::vector<std::string>& log,

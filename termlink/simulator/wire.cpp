@@ -230,16 +230,24 @@ void Wire::run() {
 void Wire::serveInput(const char* data, std::size_t size) {
   const SimOptions options = this->options();
   std::vector<std::string> seen;
-  const std::vector<Outgoing> replies =
+  std::vector<Outgoing> replies =
       responder_.onInput(std::string_view(data, size), options, std::chrono::steady_clock::now(), seen);
   if (!seen.empty()) {
     std::lock_guard lock(mutex_);
     log_.insert(log_.end(), seen.begin(), seen.end());
     changed_.notify_all();
   }
-  for (const Outgoing& reply : replies) {
+  for (Outgoing& reply : replies) {
     if (reply.delayMs > 0 && !sleepFor(std::chrono::milliseconds(reply.delayMs))) return;
-    if (!writeReply(reply.bytes, options)) {
+    // The cuts are placed in the whole reply.
+    if (options.splitReplies || options.tailPieceBytes > 0 || options.pieceBytes > 0) composeAll(reply);
+    bool written = writeReply(reply.bytes, options);
+    for (bool rest = static_cast<bool>(reply.more); written && rest;) {
+      reply.bytes.clear();
+      rest = reply.more(reply.bytes);
+      written = writeReply(reply.bytes, options);
+    }
+    if (!written) {
       closeConnection();
       return;
     }

@@ -16,7 +16,10 @@ struct Line {
 
   std::string send(std::string_view bytes) {
     std::string out;
-    for (const Outgoing& o : responder.onInput(bytes, options, Responder::Clock::now(), log)) out += o.bytes;
+    for (Outgoing& o : responder.onInput(bytes, options, Responder::Clock::now(), log)) {
+      composeAll(o);
+      out += o.bytes;
+    }
     return out;
   }
 };
@@ -81,6 +84,36 @@ TEST(Responder, ListsRecordsClearsAndRecalls) {
   line.options.dropAfterRecords = 0;
   line.options.replySno = 99;
   EXPECT_EQ(line.send("(123456,kqdata)"), "(99,kqdata,1)\r\n");
+}
+
+// A long list leaves in pieces composed one after another; together they are the list the whole
+// reply would be, also when it is cut short.
+TEST(Responder, ComposesLongListsPieceByPiece) {
+  Line line;
+  line.terminal->fillRecords(5000);  // about 190 kB
+  for (const int dropAfter : {-1, 3000}) {
+    line.options = {};
+    line.options.dropAfterRecords = dropAfter;
+    std::vector<Outgoing> replies = line.responder.onInput("(123456,kqdata)", line.options,
+                                                           Responder::Clock::now(), line.log);
+    ASSERT_EQ(replies.size(), 1u);
+    Outgoing& list = replies.front();
+    ASSERT_TRUE(list.more);
+    std::string joined = list.bytes;
+    int pieces = 1;
+    for (bool rest = true; rest; ++pieces) {
+      std::string piece;
+      rest = list.more(piece);
+      ASSERT_FALSE(piece.empty());
+      joined += piece;
+    }
+    EXPECT_GT(pieces, 1);
+    EXPECT_EQ(list.dropAfter, dropAfter >= 0);
+
+    line.options.rewriteReply = [](std::string_view, std::string reply) { return reply; };
+    EXPECT_EQ(joined, line.send("(123456,kqdata)"));
+    EXPECT_EQ(joined.ends_with("(123456,kqdataend)\r\n"), dropAfter < 0);
+  }
 }
 
 TEST(Responder, TemplatesTravelBothWays) {
