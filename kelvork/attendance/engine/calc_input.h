@@ -33,6 +33,8 @@ struct RunProblem {
     std::string table;  // "TimeTable", "V_Class", "Usershift", "UserTempshift", "Holiday", ...
     std::string value;  // e.g. "Timeid=7 Intime=25:00"
     std::string text;   // e.g. "period skipped: its times cannot be read"
+
+    bool operator==(const RunProblem&) const = default;
 };
 
 // Dept.

@@ -69,6 +69,10 @@ struct RunCallbacks {
     // The day marks: after the totals are finished, before the evaluated periods join MemUClass.
     // Unset: MarkDays.
     std::function<void(EmployeeRun&)> dayMarks;
+    // How many threads calculate employees: 0 for one per processor. On several, the two
+    // finishing steps above are called from any of them (for different employees at once); the
+    // progress and cancel callbacks always from the calling thread, in the employees' order.
+    int threads = 0;
 };
 
 enum class RunOutcome {

@@ -11,7 +11,6 @@ namespace {
 PreparedPeriod Prepare(const PeriodRow& p, std::vector<RunProblem>& problems) {
     PreparedPeriod r;
     r.row = &p;
-    r.name = p.Timename;
     std::string bad = "Timeid=" + std::to_string(p.Timeid);
     auto read = [&](const std::string& text, const char* name, int& out) {
         if (auto t = ParseTimeOfDay(text)) {
@@ -308,6 +307,12 @@ const Text<10>& PlannedTexts::Date(DayNumber d) {
     return it->second;
 }
 
+const Text<20>& PlannedTexts::Name(const PreparedPeriod& period) {
+    auto [it, added] = names_.try_emplace(&period);
+    if (added) it->second = period.row->Timename;
+    return it->second;
+}
+
 const std::array<Text<16>, 6>& PlannedTexts::Clocks(const PreparedPeriod& period, DayNumber d, int twoday) {
     auto [it, added] = clocks_.try_emplace(Key{&period, d, twoday});
     if (added) {
@@ -351,7 +356,7 @@ std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const E
         }
         r.Udept = udept;
         r.Uname = uname;
-        r.TimeName = p.period->name;
+        r.TimeName = texts.Name(*p.period);
         r.TimeID = t.Timeid;
         r.IsFreeTime = t.IsFreetime;
         r.IsOverTime = t.IsOvertime;

@@ -20,7 +20,6 @@ namespace kelvork::engine {
 // A TimeTable row with its times read (seconds since midnight).
 struct PreparedPeriod {
     const PeriodRow* row = nullptr;
-    Text<20> name;                 // Timename as the rows hold it
     int in = 0, out = 0;           // Intime, Outtime
     int bIn = 0, eIn = 0;          // BIntime, EIntime
     int bOut = 0, eOut = 0;        // BOuttime, EOuttime
@@ -79,11 +78,13 @@ struct EmployeePlan {
     std::vector<const TempShiftRow*> tempShifts;    // UserTempshift rows, any order
 };
 
-// The texts that the planned periods of every employee share, made once per run: the date texts
-// and the six clock texts of each period on each date.
+// The texts that the planned periods of every employee share, made once per run (or once per
+// thread of a run, as copies of a text are not to be made on several threads at once): the date
+// texts, the period names and the six clock texts of each period on each date.
 class PlannedTexts {
 public:
     const Text<10>& Date(DayNumber d);
+    const Text<20>& Name(const PreparedPeriod& period);
     // OnTime, OffTime, SOntime, EOntime, SOfftime and EOfftime of `period` planned on `d`.
     const std::array<Text<16>, 6>& Clocks(const PreparedPeriod& period, DayNumber d, int twoday);
 
@@ -101,6 +102,7 @@ private:
         }
     };
     std::unordered_map<DayNumber, Text<10>> dates_;
+    std::unordered_map<const PreparedPeriod*, Text<20>> names_;
     std::unordered_map<Key, std::array<Text<16>, 6>, KeyHash> clocks_;
 };
 

@@ -84,6 +84,8 @@ struct MemClassRow {
     Text<20> TimeName;
     Text<16> OnTime;   // the period's start of work, time of day "HH:mm"
     Text<16> OffTime;  // the period's end of work, time of day "HH:mm"
+
+    bool operator==(const MemClassRow&) const = default;
 };
 
 // The fields `MemTab` and `MemUClass` share, `Ucode` ... `AbnorFlag`, in field order.
@@ -118,6 +120,8 @@ struct PeriodFields {
     bool IsOverTime = false;  // overtime period
     Text<20> Memo;            // leave types covering the period, joined by ";"
     int AbnorFlag = AbnorNormal;
+
+    bool operator==(const PeriodFields&) const = default;
 };
 
 // `MemTab`: planned periods of the employee being calculated. Order "UDate;OnTime"; index
@@ -125,6 +129,8 @@ struct PeriodFields {
 struct MemTabRow : PeriodFields {
     int MaxFlag = MaxNotChosen;
     bool AutoClass = false;  // from a cycle with automatic selection
+
+    bool operator==(const MemTabRow&) const = default;
 };
 
 // `MemUClass`: evaluated periods of all employees of the run. Order after a run
@@ -133,6 +139,8 @@ struct MemUClassRow : PeriodFields {
     MemUClassRow() = default;
     explicit MemUClassRow(const PeriodFields& fields) : PeriodFields(fields) {}
     explicit MemUClassRow(PeriodFields&& fields) : PeriodFields(std::move(fields)) {}
+
+    bool operator==(const MemUClassRow&) const = default;
 };
 
 // `MemRecord` (punches of the employee being calculated) and `MemRecord2` (punches of all
@@ -151,6 +159,8 @@ struct MemRecordRow {
     Text<20> Errorshow;    // category
     bool Checked = false;  // already confirmed in the database
     int WorkCode = 0;      // Checkinout.WorkType
+
+    bool operator==(const MemRecordRow&) const = default;
 };
 
 // `MemAbnor`: leave, business-trip, free-overtime and going-out entries. Order after a run
@@ -166,6 +176,8 @@ struct MemAbnorRow {
     Text<20> Timelong;   // duration "HH:mm:ss"; leave entries may exceed 24 hours
     double Workday = 0;  // workdays of a leave or trip (one decimal); 0 for other kinds
     Text<20> Remark;     // reason of a leave or trip
+
+    bool operator==(const MemAbnorRow&) const = default;
 };
 
 // `MemStat`: one row of totals per employee. Order after a run "Udept;Ucode"; indexes `PKey` on
@@ -194,6 +206,8 @@ struct MemStatRow {
     std::vector<double> LeaveClasses;
     double Worktime = 0;  // hours, one decimal
     double Attrate = 0;   // whole percent 0 ... 100
+
+    bool operator==(const MemStatRow&) const = default;
 };
 
 // `MemDay`: one row per employee with one mark per day of the range (Day1 = the range's first
@@ -203,6 +217,8 @@ struct MemDayRow {
     Text<30> Uname;
     Text<20> Udept;
     std::array<Text<10>, 31> Day;  // Day[0] is Day1
+
+    bool operator==(const MemDayRow&) const = default;
 };
 
 // ---------------------------------------------------------------------------------------------

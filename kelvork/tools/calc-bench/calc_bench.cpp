@@ -4,8 +4,10 @@
 // keeping any (the bare floor); BM_LoadTheRun reads them into the core's plain rows; and
 // BM_CalculationRun is the load and the run, as kelvork-calc does it (without writing the table).
 // BM_RunAgainstTheFloor measures the floor and the run one after the other in every iteration and
-// reports the budget's figure, `ratio` (run / floor, CPU time of the process), with the CPU and
-// wall times of both: on a shared machine the two halves of one iteration see the same load.
+// reports the budget's figures, `ratio_wall` and `ratio` (run / floor in wall time and in CPU time
+// of the process), with the times of both: on a shared machine the two halves of one iteration see
+// the same load. Its argument is the number of threads that calculate employees (0: one per
+// processor, as kelvork-calc runs; 1: the calculation on one thread).
 //
 //   calc-bench --benchmark_filter=RunAgainst --benchmark_repetitions=5
 //
@@ -192,7 +194,9 @@ void BM_RunAgainstTheFloor(benchmark::State& state)
             std::vector<engine::RunProblem> problems;
             if (!loader::LoadCalcInput(*g_db, request, input, problems).ok()) state.SkipWithError("load failed");
             engine::WorkingTables tables;
-            engine::RunCalculation(input, request, tables, problems, engine::WithStandardFinishing());
+            engine::RunCallbacks callbacks = engine::WithStandardFinishing();
+            callbacks.threads = static_cast<int>(state.range(0));
+            engine::RunCalculation(input, request, tables, problems, callbacks);
             benchmark::DoNotOptimize(tables);
         }
         runCpu += run.cpu();
@@ -211,7 +215,7 @@ void BM_RunAgainstTheFloor(benchmark::State& state)
 BENCHMARK(BM_ReadTheRowsOfTheRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadTheRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CalculationRun)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RunAgainstTheFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_RunAgainstTheFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime()->Arg(1)->Arg(0);
 
 }  // namespace
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "calc_input_fixtures.h"
+#include "finishing_steps.h"
 
 namespace kelvork::engine {
 namespace {
@@ -188,6 +191,98 @@ TEST(CalculationRun, ReportsRowsItCannotUseAndGoesOn) {
                                               "8/Checkinout/Checktime=yesterday"}));
     EXPECT_EQ(tables.MemRecord2.rows.size(), 1u);
     EXPECT_EQ(tables.MemStat.table.rows.size(), 2u);
+}
+
+// Forty employees in three departments over two weeks: day, night and floating periods, a cycle
+// choosing among its periods, leaves and trips, and punches early, late, missing, repeated, going
+// out and outside every period, one of them unreadable; one employee outside attendance.
+CalcInput BusyCompany() {
+    CalcInput in;
+    in.departments = {{1, "Company", 0}, {2, "Works", 1}, {3, "Office", 1}};
+    in.periods = {DayPeriod(1, "Day"), MakePeriod(2, "Night", "22:00", "06:00", "21:00", "23:00", "05:00", "07:00"),
+                  MakePeriod(3, "Early", "06:00", "14:00", "05:30", "07:00", "13:30", "15:00"),
+                  MakePeriod(4, "Late", "14:00", "22:00", "13:30", "15:00", "21:30", "23:00")};
+    in.periods.push_back(MakePeriod(5, "Float", "09:00", "12:00", "09:00", "09:00", "12:00", "12:00"));
+    in.periods.back().IsFreetime = true;
+    in.cycles = {EveryDay(1, 1), EveryDay(2, 2), testing::MakeSlot(3, 1, 0, 0, 3, true),
+                 testing::MakeSlot(3, 1, 0, 0, 4, true), EveryDay(4, 5)};
+    in.parameters.leaveClasses = {{1, "Sick", 0, "S"}, {2, "Annual", 0, "A"}};
+    unsigned seed = 12345;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    char text[32];
+    for (int e = 0; e < 40; ++e) {
+        const std::string id = std::to_string(100 + (e * 7) % 40);  // not in department order
+        const int dept = 2 + e % 2;
+        in.employees.push_back(Employee(id, "Name" + id, dept, dept == 2 ? "Works" : "Office", e != 13));
+        in.assignments.push_back(Assign(id, 1 + e % 4, "2004-01-01", "2004-12-31"));
+        for (int d = 5; d <= 18; ++d) {
+            const int base = e % 4 == 1 ? 22 * 60 : e % 4 == 2 ? (d % 2 ? 6 * 60 : 14 * 60) : 8 * 60;
+            for (int k = 0; k < 4; ++k) {
+                if (next(6) == 0) continue;  // forgotten
+                const int minute = base + (k < 2 ? -20 + static_cast<int>(next(40)) : 8 * 60 + static_cast<int>(next(60))) +
+                                   (k == 1 ? 3 : 0);
+                const int day = d + minute / (24 * 60);
+                std::snprintf(text, sizeof text, "2004-01-%02d %02d:%02d:%02d", day, minute / 60 % 24, minute % 60,
+                              static_cast<int>(next(60)));
+                const char* types[] = {"I", "O", "0", "1", "i", "o"};
+                in.punches.push_back(Punch(id, text, types[k < 2 ? k : next(6)]));
+            }
+        }
+        if (e % 5 == 0) {
+            in.leaves.push_back({e, id, "2004-01-08 10:00:00", "2004-01-09 12:00:00", e % 3, "why"});
+        }
+    }
+    in.punches.push_back(Punch("107", "2004-01-06 25:00:00", "I"));
+    return in;
+}
+
+TEST(CalculationRun, OnSeveralThreadsTheTablesAreThoseOfOne) {
+    const CalcInput in = BusyCompany();
+    struct Outcome {
+        WorkingTables tables;
+        std::vector<RunProblem> problems;
+        RunSummary summary;
+        std::vector<std::string> progress;
+    };
+    auto run = [&](int threads, int cancelAt) {
+        Outcome o;
+        RunCallbacks callbacks = WithStandardFinishing();
+        callbacks.threads = threads;
+        int asked = 0;
+        callbacks.cancelRequested = [&] { return ++asked == cancelAt; };
+        callbacks.progress = [&](const std::string& text, int position, int total) {
+            o.progress.push_back(text + " " + std::to_string(position) + "/" + std::to_string(total));
+        };
+        o.summary = RunCalculation(in, Span("2004-01-05", "2004-01-18"), o.tables, o.problems, callbacks);
+        return o;
+    };
+    for (int cancelAt : {0, 1, 17, 40}) {
+        SCOPED_TRACE("cancelled before employee " + std::to_string(cancelAt));
+        const Outcome one = run(1, cancelAt);
+        if (cancelAt == 0) {
+            EXPECT_EQ(one.summary.employeesCalculated, 39);
+            EXPECT_GT(one.tables.MemRecord2.rows.size(), 1500u);
+            EXPECT_FALSE(one.tables.MemAbnor.rows.empty());
+            EXPECT_FALSE(one.problems.empty());
+        }
+        for (int threads : {2, 3, 8}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const Outcome several = run(threads, cancelAt);
+            EXPECT_EQ(several.summary.outcome, one.summary.outcome);
+            EXPECT_EQ(several.summary.employeesCalculated, one.summary.employeesCalculated);
+            EXPECT_EQ(several.summary.employeesPassedOver, one.summary.employeesPassedOver);
+            EXPECT_EQ(several.progress, one.progress);
+            EXPECT_TRUE(several.problems == one.problems);
+            EXPECT_TRUE(several.tables.MemRecord2.rows == one.tables.MemRecord2.rows);
+            EXPECT_TRUE(several.tables.MemUClass == one.tables.MemUClass);
+            EXPECT_TRUE(several.tables.MemAbnor.rows == one.tables.MemAbnor.rows);
+            EXPECT_TRUE(several.tables.MemStat.table.rows == one.tables.MemStat.table.rows);
+            EXPECT_TRUE(several.tables.MemDay == one.tables.MemDay);
+        }
+    }
 }
 
 TEST(DepartmentSubtree, WalksTheTreeAsThePickerBuildsIt) {

@@ -1,0 +1,219 @@
+#include "employee_batches.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace kelvork::engine {
+
+namespace {
+
+std::string ProgressText(const std::string& pattern, const EmployeeRow& e) {
+    std::string text = pattern;
+    const auto at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, e.Name + "(" + e.Userid + ")");
+    return text;
+}
+
+// Asks the callbacks before employee `i`; false when the run is to stop there.
+bool BeforeEmployee(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen, std::size_t i,
+                    RunSummary& summary) {
+    const RunCallbacks& callbacks = shared.callbacks;
+    if (callbacks.cancelRequested && callbacks.cancelRequested()) {
+        summary.outcome = RunOutcome::Cancelled;
+        return false;
+    }
+    if (callbacks.progress) {
+        callbacks.progress(ProgressText(shared.input.texts.CheckRecordProcess2, *chosen[i]), static_cast<int>(i) + 1,
+                           static_cast<int>(chosen.size()));
+    }
+    return true;
+}
+
+void CalculateInTurn(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
+                     std::vector<EmployeeRows>& groups, WorkingTables& tables, std::vector<RunProblem>& problems,
+                     RunSummary& summary) {
+    EmployeeCalculator calculator(shared);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (!BeforeEmployee(shared, chosen, i, summary)) return;
+        if (calculator.Calculate(*chosen[i], groups[i], tables, problems)) {
+            ++summary.employeesCalculated;
+        } else {
+            ++summary.employeesPassedOver;
+        }
+    }
+}
+
+// Neighbouring employees calculated by one thread into tables of their own.
+struct Batch {
+    std::size_t first = 0, last = 0;  // positions in the chosen list
+    WorkingTables tables;
+    std::vector<RunProblem> problems;
+    // The sizes of the batch's tables and problems after each employee.
+    struct End {
+        std::size_t records = 0, periods = 0, abnor = 0, stat = 0, day = 0, problems = 0;
+        bool calculated = false;
+    };
+    std::vector<End> ends;
+    std::exception_ptr error;
+    bool done = false;  // guarded by the run's mutex
+};
+
+class BatchRun {
+public:
+    BatchRun(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
+             std::vector<EmployeeRows>& groups, int threads, const WorkingTables& tables)
+        : shared_(shared), chosen_(chosen), groups_(groups), tables_(tables) {
+        // Batches small enough for the threads to share the work evenly, large enough to be cheap.
+        const std::size_t size =
+            std::clamp<std::size_t>(chosen.size() / (static_cast<std::size_t>(threads) * 16), 1, 64);
+        for (std::size_t first = 0; first < chosen.size(); first += size) {
+            auto batch = std::make_unique<Batch>();
+            batch->first = first;
+            batch->last = std::min(chosen.size(), first + size);
+            batches_.push_back(std::move(batch));
+        }
+        for (int t = 1; t < threads; ++t) {
+            try {
+                helpers_.emplace_back([this] {
+                    EmployeeCalculator calculator(shared_);
+                    while (TakeBatch(calculator)) {
+                    }
+                });
+            } catch (const std::system_error&) {
+                break;  // fewer threads: the calling thread takes the rest
+            }
+        }
+    }
+    BatchRun(const BatchRun&) = delete;
+    BatchRun& operator=(const BatchRun&) = delete;
+    ~BatchRun() {
+        stop_ = true;
+        for (std::thread& t : helpers_) t.join();
+    }
+
+    // Hands the batches' rows over in order, calculating batches itself while it waits.
+    void HandOver(WorkingTables& tables, std::vector<RunProblem>& problems, RunSummary& summary) {
+        EmployeeCalculator calculator(shared_);
+        for (std::unique_ptr<Batch>& batch : batches_) {
+            WaitFor(*batch, calculator);
+            if (batch->error) std::rethrow_exception(batch->error);
+            if (!HandOverBatch(*batch, tables, problems, summary)) return;
+            batch.reset();
+        }
+    }
+
+private:
+    // Takes the next batch nobody has taken and calculates it; false when none is left.
+    bool TakeBatch(EmployeeCalculator& calculator) {
+        const std::size_t b = next_.fetch_add(1);
+        if (b >= batches_.size()) return false;
+        Batch& batch = *batches_[b];
+        if (!stop_) {
+            try {
+                Calculate(batch, calculator);
+            } catch (...) {
+                batch.error = std::current_exception();
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            batch.done = true;
+        }
+        done_.notify_all();
+        return true;
+    }
+
+    void Calculate(Batch& batch, EmployeeCalculator& calculator) {
+        WorkingTables& t = batch.tables;
+        t.MemStat.leaveClassNames = tables_.MemStat.leaveClassNames;
+        t.MemStat.leaveClassIds = tables_.MemStat.leaveClassIds;
+        std::size_t punches = 0;
+        for (std::size_t i = batch.first; i < batch.last; ++i) punches += groups_[i].punches.size();
+        t.MemRecord2.rows.reserve(punches);
+        batch.ends.reserve(batch.last - batch.first);
+        for (std::size_t i = batch.first; i < batch.last; ++i) {
+            Batch::End end;
+            end.calculated = calculator.Calculate(*chosen_[i], groups_[i], t, batch.problems);
+            end.records = t.MemRecord2.rows.size();
+            end.periods = t.MemUClass.size();
+            end.abnor = t.MemAbnor.rows.size();
+            end.stat = t.MemStat.table.rows.size();
+            end.day = t.MemDay.size();
+            end.problems = batch.problems.size();
+            batch.ends.push_back(end);
+        }
+    }
+
+    void WaitFor(Batch& batch, EmployeeCalculator& calculator) {
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (batch.done) return;
+            }
+            if (!TakeBatch(calculator)) break;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return batch.done; });
+    }
+
+    // Moves the batch's rows over employee by employee; false when the run was cancelled.
+    bool HandOverBatch(Batch& batch, WorkingTables& tables, std::vector<RunProblem>& problems,
+                       RunSummary& summary) {
+        WorkingTables& from = batch.tables;
+        Batch::End begin;
+        for (std::size_t k = 0; k < batch.ends.size(); ++k) {
+            const std::size_t i = batch.first + k;
+            if (!BeforeEmployee(shared_, chosen_, i, summary)) return false;
+            const Batch::End& end = batch.ends[k];
+            if (!end.calculated) {
+                ++summary.employeesPassedOver;
+                continue;
+            }
+            for (std::size_t r = begin.records; r < end.records; ++r)
+                tables.MemRecord2.Append(std::move(from.MemRecord2.rows[r]));
+            for (std::size_t r = begin.periods; r < end.periods; ++r)
+                tables.MemUClass.push_back(std::move(from.MemUClass[r]));
+            for (std::size_t r = begin.abnor; r < end.abnor; ++r) tables.MemAbnor.Append(std::move(from.MemAbnor.rows[r]));
+            for (std::size_t r = begin.stat; r < end.stat; ++r)
+                tables.MemStat.table.Append(std::move(from.MemStat.table.rows[r]));
+            for (std::size_t r = begin.day; r < end.day; ++r) tables.MemDay.push_back(std::move(from.MemDay[r]));
+            for (std::size_t r = begin.problems; r < end.problems; ++r) problems.push_back(std::move(batch.problems[r]));
+            ++summary.employeesCalculated;
+            begin = end;
+        }
+        return true;
+    }
+
+    const RunShared& shared_;
+    const std::vector<const EmployeeRow*>& chosen_;
+    std::vector<EmployeeRows>& groups_;
+    const WorkingTables& tables_;
+    std::vector<std::unique_ptr<Batch>> batches_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::vector<std::thread> helpers_;  // last: started once everything above exists
+};
+
+}  // namespace
+
+void CalculateEmployees(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
+                        std::vector<EmployeeRows>& groups, int threads, WorkingTables& tables,
+                        std::vector<RunProblem>& problems, RunSummary& summary) {
+    if (threads <= 1 || chosen.size() < 2) {
+        CalculateInTurn(shared, chosen, groups, tables, problems, summary);
+        return;
+    }
+    BatchRun run(shared, chosen, groups, threads, tables);
+    run.HandOver(tables, problems, summary);
+}
+
+}  // namespace kelvork::engine
