@@ -35,6 +35,20 @@ TEST(WorkingTables, TextFieldsHoldAtMostTheirWidthInCharacters) {
     EXPECT_TRUE(b.empty());
     c = a;
     EXPECT_EQ(c, a);
+    // Copies share a long text; giving either a new value leaves the other as it was, at every
+    // length around the seven bytes a text holds inside itself.
+    for (std::size_t n : {0u, 6u, 7u, 8u, 19u}) {
+        Text<20> first = std::string(n, 'a');
+        Text<20> second = first;
+        first = std::string(n, 'b');
+        EXPECT_EQ(second.str(), std::string(n, 'a'));
+        const Text<20>& same = second;
+        second = same;
+        EXPECT_EQ(second.str(), std::string(n, 'a'));
+        // A wider field's text is cut when it does not fit a narrower one.
+        Text<6> narrow = second;
+        EXPECT_EQ(narrow.str(), std::string(std::min<std::size_t>(n, 6), 'a'));
+    }
 }
 
 TEST(WorkingTables, MemStatHasOneColumnPerLeaveClassAfterLeave) {
