@@ -74,15 +74,17 @@ NetTerminal& net() {
 
 std::string request() { return formatText("(%u,kqdata)", sno(kSno)); }
 
-// The transfer alone: the whole list text, nothing read from it.
+// The transfer alone: the whole list text through the calls the blocking download makes, each
+// piece handed on as it arrives, nothing read from it.
 void BM_TransferOnly(benchmark::State& state) {
   net();
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string text;
-    if (!termlink::downloadAll(kSno, request(), "kqdataend)\r\n", text)) state.SkipWithError("transfer");
+    if (!termlink::downloadAll(kSno, request(), "kqdataend)\r\n", text,
+                               [](std::string_view sofar) { benchmark::DoNotOptimize(sofar.data()); }))
+      state.SkipWithError("transfer");
     bytes = text.size();
-    benchmark::DoNotOptimize(text.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
 }
