@@ -19,6 +19,10 @@ namespace {
 // list is applied while reading instead.
 constexpr std::size_t kMaxBoundDepartments = 500;
 
+// The punch rows reserved before reading: this many a day per employee, at most the second figure.
+constexpr std::size_t kPunchesADay = 4;
+constexpr std::size_t kMostPunchesReserved = std::size_t{1} << 24;
+
 QString dateParam(engine::DayNumber day) { return QString::fromStdString(engine::DateText(day)); }
 QString momentParam(engine::Moment m) { return QString::fromStdString(engine::MomentText(m)); }
 
@@ -79,6 +83,7 @@ public:
             if (e.IsAtt) ids_.insert(e.Userid);
     }
     bool contains(std::string_view userid) const { return ids_.contains(userid); }
+    std::size_t size() const { return ids_.size(); }
 
 private:
     std::unordered_set<std::string_view> ids_;  // into the employees, which outlive the set
@@ -290,6 +295,11 @@ DbStatus loadPunches(Database& db, const engine::RunRequest& request, const Choi
               + choice.employeeCondition(QStringLiteral("Userinfo."));
         choice.bind(params);
     }
+    // Room for a few punches a day of every employee: only the room the rows fill is ever touched,
+    // and the rows are not moved as they come.
+    const auto days = static_cast<std::size_t>(std::max(0, request.lastDate - request.firstDate) + 3);
+    input.punches.reserve(std::min<std::size_t>(chosen.size() * days * kPunchesADay, kMostPunchesReserved));
+
     Query q = db.query(sql, params);
     ColumnReader r(q, "Checkinout");
     // An employee's punches mostly come one after another: the last answer is kept, and the
