@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -24,11 +25,14 @@ namespace {
 constexpr std::size_t kBlockingPieceBytes = std::size_t{64} << 10;
 constexpr std::size_t kNetPieceBytes = std::size_t{64} << 10;
 
-// Receives one piece appended to `text`, at most `limit` bytes.
+// Receives one piece appended to `text`, at most `limit` bytes. The text grows to powers of two:
+// the sizes asked for then do not depend on where the pieces ended, so that the next download
+// gets back the same blocks instead of fresh pages, which cost more to touch than the bytes do to
+// receive.
 bool receivePiece(std::int32_t sno, std::string_view request, std::string& text, std::size_t limit,
                   int timeoutMs, std::size_t& received) {
   const std::size_t old = text.size();
-  if (text.capacity() < old + limit + 1) text.reserve(2 * (old + limit + 1));
+  if (text.capacity() < old + limit + 1) text.reserve(std::bit_ceil(old + limit + 1));
   text.resize(old + limit + 1);
   const bool ok = exchangeInto(sno, request, text.data() + old, limit, received, timeoutMs);
   text.resize(old + received);
