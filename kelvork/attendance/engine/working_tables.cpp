@@ -119,6 +119,9 @@ void ApplyOrder(std::vector<Row>& rows, std::vector<std::size_t>& order) {
         std::size_t j = i;
         while (order[j] != i) {
             const std::size_t from = order[j];
+            // The row moved after this one is fetched meanwhile: in a large table they lie far apart.
+            const char* next = reinterpret_cast<const char*>(&rows[order[from]]);
+            for (std::size_t line = 0; line < sizeof(Row); line += 64) __builtin_prefetch(next + line);
             rows[j] = std::move(rows[from]);
             order[j] = j;
             j = from;
