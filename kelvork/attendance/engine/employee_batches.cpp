@@ -82,8 +82,12 @@ public:
         for (int t = 1; t < threads; ++t) {
             try {
                 helpers_.emplace_back([this] {
-                    EmployeeCalculator calculator(shared_);
-                    while (TakeBatch(calculator)) {
+                    try {
+                        EmployeeCalculator calculator(shared_);
+                        while (TakeBatch(calculator)) {
+                        }
+                    } catch (...) {
+                        // No calculator for this thread: the others take its share.
                     }
                 });
             } catch (const std::system_error&) {
