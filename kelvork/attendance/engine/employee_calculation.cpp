@@ -99,7 +99,7 @@ bool EmployeeCalculator::Calculate(const EmployeeRow& employee, EmployeeRows& ro
         WriteMomentText(checktime, p.time);
         const std::string_view text(checktime, sizeof checktime);
         // The punch list shows the time in its canonical form; a stored text in that form is shared.
-        matcher.Match({p.time, text, p.row, p.row->Checktime == text ? &p.row->Checktime : nullptr});
+        matcher.Match({p.time, text, p.row, p.row->Checktime == text ? &p.row->Checktime : nullptr, true});
     }
     rows.punches.clear();
     rows.punches.shrink_to_fit();

@@ -76,8 +76,9 @@ void PunchMatcher::Prepare() {
         const auto eOff = ParseCanonicalMoment(r.EOfftime.view());
         const bool canonical = sOn && eOff && r.SOntime.view().size() == kClockTextSize &&
                                r.EOfftime.view().size() == kClockTextSize;
-        windows_.push_back({MomentOrZero(r.EOntime), MomentOrZero(r.SOfftime), MomentOrZero(r.SOntime),
-                            MomentOrZero(r.EOfftime), canonical});
+        windows_.push_back({MomentOrZero(r.EOntime), MomentOrZero(r.SOfftime),
+                            sOn ? *sOn : MomentOrZero(r.SOntime), eOff ? *eOff : MomentOrZero(r.EOfftime),
+                            canonical});
     }
     listedTimes_.reserve(memRecord_.rows.size());
     for (const MemRecordRow& r : memRecord_.rows) listedTimes_.push_back(MomentOrZero(r.Checktime));
@@ -97,8 +98,12 @@ void PunchMatcher::Match(const PunchToMatch& punch) {
     } else {
         checktime_ = punch.checktime;
     }
-    const auto parsed = ParseCanonicalMoment(punch.checktime);
-    canonical_ = parsed && *parsed == punch.time && punch.checktime.size() == kMomentTextSize;
+    if (punch.canonical) {
+        canonical_ = true;
+    } else {
+        const auto parsed = ParseCanonicalMoment(punch.checktime);
+        canonical_ = parsed && *parsed == punch.time && punch.checktime.size() == kMomentTextSize;
+    }
     if (punch.row->Checked) {
         MatchConfirmed(punch);
     } else {

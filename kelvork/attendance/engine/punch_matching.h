@@ -28,12 +28,14 @@ struct PunchOwner {
 };
 
 // One punch to match: its moment, its time as a punch text "yyyy-mm-dd HH:mm:ss" and its row.
-// `shared`, when set, holds the same text as `checktime`; the rows then share it.
+// `shared`, when set, holds the same text as `checktime`; the rows then share it. `canonical`
+// tells that `checktime` is MomentText(time), which the matching then need not find out.
 struct PunchToMatch {
     Moment time = 0;
     std::string_view checktime;
     const PunchRow* row = nullptr;
     const CompactText* shared = nullptr;
+    bool canonical = false;
 };
 
 // The texts the matching writes into the rows, cut to their fields once.
