@@ -7,7 +7,10 @@
 //       --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 //
 // The budget: BM_BlockingDownload and BM_BackgroundDownload within 10 % of BM_TransferOnly, which
-// receives the same bytes through the same calls and reads nothing.
+// receives the same bytes through the same calls and reads nothing. The simulator sends a long list
+// in pieces as it composes them, as a terminal does, so the reading has the transfer to overlap.
+// The machine's other work moves these figures by more than 10 %: compare medians of runs made in
+// turn on an idle machine.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -120,6 +123,7 @@ void BM_ParseOnly(benchmark::State& state) {
 // CKT_GetClockingRecordEx with progress calls every `range(0)` microseconds until the list is
 // complete. "in_progress_ms" is the time spent inside the progress calls (the caller's share of
 // the reading); the records themselves are read on the download thread while the list arrives.
+// The caller sees the end up to one interval after it came: half a millisecond on average for 1000.
 void BM_BackgroundDownload(benchmark::State& state) {
   net();
   const auto interval = std::chrono::microseconds(state.range(0));
