@@ -1,7 +1,6 @@
 #include "calculation_run.h"
 
 #include <algorithm>
-#include <string_view>
 #include <cstdint>
 #include <thread>
 

@@ -1,6 +1,7 @@
 #include "punch_matching.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace kelvork::engine {
 
@@ -45,15 +46,13 @@ Text<20> MatchTexts::TypeText(std::string_view code) const {
 PunchMatcher::PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
                            PunchOwner owner, std::span<const Moment> storedPunches,
                            const CalcTexts& texts)
-    : memTab_(memTab),
-      memRecord_(memRecord),
-      ucode_(owner.Ucode),
-      uname_(owner.Uname),
-      udept_(owner.Udept),
-      stored_(storedPunches),
-      ownTexts_(std::in_place, texts),
-      texts_(*ownTexts_) {
-    Prepare();
+    : PunchMatcher(memTab, memRecord, owner, storedPunches, std::make_unique<const MatchTexts>(texts)) {}
+
+PunchMatcher::PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
+                           PunchOwner owner, std::span<const Moment> storedPunches,
+                           std::unique_ptr<const MatchTexts> texts)
+    : PunchMatcher(memTab, memRecord, owner, storedPunches, *texts) {
+    ownTexts_ = std::move(texts);
 }
 
 PunchMatcher::PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,

@@ -8,6 +8,7 @@
 // outside), and as date-times elsewhere (a clock text then stands for its minute's first second).
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,6 +77,9 @@ private:
     // Whether the punch lies in the whole window of period `i` (clock texts compared as text).
     bool InsideWholeWindow(std::size_t i, std::string_view t, Moment time, bool canonical) const;
 
+    PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
+                 PunchOwner owner, std::span<const Moment> storedPunches,
+                 std::unique_ptr<const MatchTexts> texts);
     void Prepare();
     void MatchConfirmed(const PunchToMatch& p);
     void MatchOther(const PunchToMatch& p);
@@ -96,7 +100,7 @@ private:
     Text<30> uname_;
     Text<20> udept_;
     std::span<const Moment> stored_;
-    std::optional<MatchTexts> ownTexts_;
+    std::unique_ptr<const MatchTexts> ownTexts_;  // when made for this matcher alone
     const MatchTexts& texts_;
     Text<19> checktime_;                  // the text of the punch being matched
     bool canonical_ = false;              // it is a canonical punch text
