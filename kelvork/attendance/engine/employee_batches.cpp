@@ -50,11 +50,17 @@ void CalculateInTurn(const RunShared& shared, const std::vector<const EmployeeRo
     }
 }
 
+// The tables a batch is calculated into. Emptied ones are used again for later batches: memory
+// the run has touched already costs less than fresh memory.
+struct BatchTables {
+    WorkingTables tables;
+    std::vector<RunProblem> problems;
+};
+
 // Neighbouring employees calculated by one thread into tables of their own.
 struct Batch {
     std::size_t first = 0, last = 0;  // positions in the chosen list
-    WorkingTables tables;
-    std::vector<RunProblem> problems;
+    std::unique_ptr<BatchTables> out;
     // The sizes of the batch's tables and problems after each employee.
     struct End {
         std::size_t records = 0, periods = 0, abnor = 0, stat = 0, day = 0, problems = 0;
@@ -109,6 +115,7 @@ public:
             WaitFor(*batch, calculator);
             if (batch->error) std::rethrow_exception(batch->error);
             if (!HandOverBatch(*batch, tables, problems, summary)) return;
+            GiveBack(std::move(batch->out));
             batch.reset();
         }
     }
@@ -134,23 +141,46 @@ private:
         return true;
     }
 
+    // Emptied tables for a batch: used ones when there are, else new ones.
+    std::unique_ptr<BatchTables> TakeTables() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!spare_.empty()) {
+                std::unique_ptr<BatchTables> out = std::move(spare_.back());
+                spare_.pop_back();
+                return out;
+            }
+        }
+        auto out = std::make_unique<BatchTables>();
+        out->tables.MemStat.leaveClassNames = tables_.MemStat.leaveClassNames;
+        out->tables.MemStat.leaveClassIds = tables_.MemStat.leaveClassIds;
+        return out;
+    }
+
+    void GiveBack(std::unique_ptr<BatchTables> out) {
+        out->tables.Clear();  // keeps the room and the MemStat definition
+        out->problems.clear();
+        std::lock_guard<std::mutex> lock(mutex_);
+        spare_.push_back(std::move(out));
+    }
+
     void Calculate(Batch& batch, EmployeeCalculator& calculator) {
-        WorkingTables& t = batch.tables;
-        t.MemStat.leaveClassNames = tables_.MemStat.leaveClassNames;
-        t.MemStat.leaveClassIds = tables_.MemStat.leaveClassIds;
+        batch.out = TakeTables();
+        WorkingTables& t = batch.out->tables;
+        std::vector<RunProblem>& problems = batch.out->problems;
         std::size_t punches = 0;
         for (std::size_t i = batch.first; i < batch.last; ++i) punches += groups_[i].punches.size();
         t.MemRecord2.rows.reserve(punches);
         batch.ends.reserve(batch.last - batch.first);
         for (std::size_t i = batch.first; i < batch.last; ++i) {
             Batch::End end;
-            end.calculated = calculator.Calculate(*chosen_[i], groups_[i], t, batch.problems);
+            end.calculated = calculator.Calculate(*chosen_[i], groups_[i], t, problems);
             end.records = t.MemRecord2.rows.size();
             end.periods = t.MemUClass.size();
             end.abnor = t.MemAbnor.rows.size();
             end.stat = t.MemStat.table.rows.size();
             end.day = t.MemDay.size();
-            end.problems = batch.problems.size();
+            end.problems = problems.size();
             batch.ends.push_back(end);
         }
     }
@@ -170,7 +200,8 @@ private:
     // Moves the batch's rows over employee by employee; false when the run was cancelled.
     bool HandOverBatch(Batch& batch, WorkingTables& tables, std::vector<RunProblem>& problems,
                        RunSummary& summary) {
-        WorkingTables& from = batch.tables;
+        WorkingTables& from = batch.out->tables;
+        std::vector<RunProblem>& fromProblems = batch.out->problems;
         Batch::End begin;
         for (std::size_t k = 0; k < batch.ends.size(); ++k) {
             const std::size_t i = batch.first + k;
@@ -188,7 +219,7 @@ private:
             for (std::size_t r = begin.stat; r < end.stat; ++r)
                 tables.MemStat.table.Append(std::move(from.MemStat.table.rows[r]));
             for (std::size_t r = begin.day; r < end.day; ++r) tables.MemDay.push_back(std::move(from.MemDay[r]));
-            for (std::size_t r = begin.problems; r < end.problems; ++r) problems.push_back(std::move(batch.problems[r]));
+            for (std::size_t r = begin.problems; r < end.problems; ++r) problems.push_back(std::move(fromProblems[r]));
             ++summary.employeesCalculated;
             begin = end;
         }
@@ -200,6 +231,7 @@ private:
     std::vector<EmployeeRows>& groups_;
     const WorkingTables& tables_;
     std::vector<std::unique_ptr<Batch>> batches_;
+    std::vector<std::unique_ptr<BatchTables>> spare_;  // guarded by the mutex
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> stop_{false};
     std::mutex mutex_;

@@ -229,11 +229,12 @@ struct NumberedTable {
     std::vector<Row> rows;
     int nextLsh = 1;
 
-    Row& Append(Row row) {
-        row.Lsh = nextLsh++;
-        rows.push_back(std::move(row));
-        return rows.back();
+    Row& Append(Row&& row) {
+        Row& added = rows.emplace_back(std::move(row));
+        added.Lsh = nextLsh++;
+        return added;
     }
+    Row& Append(const Row& row) { return Append(Row(row)); }
     void Clear() {
         rows.clear();
         nextLsh = 1;
