@@ -62,6 +62,14 @@ class Commands : public ::testing::Test {
     change(o);
     line.setOptions(o);
   }
+  // The terminal answers the list request ending in `command` (",ygdata)", ",kqdata)") with `list`.
+  void answerListWith(const char* command, const std::string& list) {
+    SimOptions o;
+    o.rewriteReply = [command, list](std::string_view request, std::string reply) {
+      return request.ends_with(command) ? list : reply;
+    };
+    line.setOptions(o);
+  }
 
   ScratchDir scratch;
   std::shared_ptr<TerminalState> terminal = std::make_shared<TerminalState>(S);
@@ -246,12 +254,7 @@ TEST_F(Commands, BlockingListsDecideAsTheWholeTextSays) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list);
-    SimOptions o;
-    const std::string list = c.list;
-    o.rewriteReply = [list](std::string_view request, std::string reply) {
-      return request.ends_with(",ygdata)") ? list : reply;
-    };
-    line.setOptions(o);
+    answerListWith(",ygdata)", c.list);
     int32_t count = -1;
     PersonInfo* persons = reinterpret_cast<PersonInfo*>(1);
     EXPECT_EQ(CKT_ListPersonInfo(S, &count, &persons), c.result);
@@ -439,12 +442,7 @@ TEST_F(Commands, BlockingClockingListsDecideAsTheWholeTextSays) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list);
-    SimOptions o;
-    const std::string list = c.list;
-    o.rewriteReply = [list](std::string_view request, std::string reply) {
-      return request.ends_with(",kqdata)") ? list : reply;
-    };
-    line.setOptions(o);
+    answerListWith(",kqdata)", c.list);
     int32_t count = -1;
     ClockingRecord* records = reinterpret_cast<ClockingRecord*>(1);
     EXPECT_EQ(CKT_GetClockingRecord(S, &count, &records), c.result);
