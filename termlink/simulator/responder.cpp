@@ -69,12 +69,21 @@ bool cutShort(std::size_t count, const SimOptions& options) {
   return options.dropAfterRecords >= 0 && static_cast<std::size_t>(options.dropAfterRecords) < count;
 }
 
-// A list reply: the header line, a line per item made by `appendLine`, then `end`. The lines are
-// composed a piece at a time, so that a long list starts on its way at once and the rest follows
-// as it is made, as a terminal sends its memory while it reads it.
+// A list reply: the header line "(sno,<word>data,count)", a line per item made by `appendLine`,
+// then the end line "(sno,<word>dataend)", as the options have it (cut short after some lines,
+// without its end line). The lines are composed a piece at a time, so that a long list starts on
+// its way at once and the rest follows as it is made, as a terminal sends its memory while it
+// reads it.
 template <typename Item, typename AppendLine>
-Outgoing listReply(std::string header, std::vector<Item> items, std::size_t count, std::string end,
+Outgoing listReply(const std::string& start, const char* word, std::vector<Item> items, const SimOptions& options,
                    AppendLine appendLine) {
+  std::string header = start + word + "data,";
+  appendNumber(header, items.size());
+  header += ")\r\n";
+  const bool cut = cutShort(items.size(), options);
+  const std::size_t count = cut ? static_cast<std::size_t>(options.dropAfterRecords) : items.size();
+  const bool withEnd = !cut && options.malformation != Malformation::MissingEndLine;
+  std::string end = withEnd ? start + word + "dataend)\r\n" : "";
   auto all = std::make_shared<const std::vector<Item>>(std::move(items));
   Outgoing o;
   o.bytes = std::move(header);
@@ -86,6 +95,7 @@ Outgoing listReply(std::string header, std::vector<Item> items, std::size_t coun
     return false;
   };
   if (!o.more(o.bytes)) o.more = nullptr;
+  o.dropAfter = cut;
   return o;
 }
 
@@ -362,54 +372,33 @@ std::string Responder::reply(const Request& r, TerminalState& t, std::uint32_t s
 }
 
 Outgoing Responder::personList(TerminalState& t, std::uint32_t sno, const SimOptions& options) const {
-  std::vector<Person> persons = t.persons();
   const std::string start = lineStart(sno);
-  std::string header = start + "ygdata,";
-  appendNumber(header, persons.size());
-  header += ")\r\n";
-  const bool cut = cutShort(persons.size(), options);
-  const std::size_t count = cut ? static_cast<std::size_t>(options.dropAfterRecords) : persons.size();
-  const bool withEnd = !cut && options.malformation != Malformation::MissingEndLine;
-  Outgoing o = listReply(std::move(header), std::move(persons), count, withEnd ? start + "ygdataend)\r\n" : "",
-                         [start](std::string& s, const Person& p) {
-                           s += start;
-                           s += "yg,";
-                           appendNumber(s, p.id);
-                           s += ',';
-                           s += p.name;
-                           for (std::int32_t v : {p.value1, static_cast<std::int32_t>(p.value2), p.value3,
-                                                  p.value4, p.value5}) {
-                             s += ',';
-                             appendNumber(s, v);
-                           }
-                           s += ")\r\n";
-                         });
-  o.dropAfter = cut;
-  return o;
+  return listReply(start, "yg", t.persons(), options, [start](std::string& s, const Person& p) {
+    s += start;
+    s += "yg,";
+    appendNumber(s, p.id);
+    s += ',';
+    s += p.name;
+    for (std::int32_t v : {p.value1, static_cast<std::int32_t>(p.value2), p.value3, p.value4, p.value5}) {
+      s += ',';
+      appendNumber(s, v);
+    }
+    s += ")\r\n";
+  });
 }
 
 Outgoing Responder::recordList(TerminalState& t, std::uint32_t sno, const SimOptions& options) const {
-  std::vector<ClockingRecord> records = t.records();
   const std::string start = lineStart(sno);
-  std::string header = start + "kqdata,";
-  appendNumber(header, records.size());
-  header += ")\r\n";
-  const bool cut = cutShort(records.size(), options);
-  const std::size_t count = cut ? static_cast<std::size_t>(options.dropAfterRecords) : records.size();
-  const bool withEnd = !cut && options.malformation != Malformation::MissingEndLine;
-  Outgoing o = listReply(std::move(header), std::move(records), count, withEnd ? start + "kqdataend)\r\n" : "",
-                         [start](std::string& s, const ClockingRecord& c) {
-                           s += start;
-                           s += "kq,";
-                           appendNumber(s, c.personId);
-                           s += ',';
-                           s += c.time;
-                           s += ',';
-                           appendNumber(s, c.value);
-                           s += ")\r\n";
-                         });
-  o.dropAfter = cut;
-  return o;
+  return listReply(start, "kq", t.records(), options, [start](std::string& s, const ClockingRecord& c) {
+    s += start;
+    s += "kq,";
+    appendNumber(s, c.personId);
+    s += ',';
+    s += c.time;
+    s += ',';
+    appendNumber(s, c.value);
+    s += ")\r\n";
+  });
 }
 
 std::optional<Outgoing> Responder::takeTemplateData(const SimOptions& options,
