@@ -35,9 +35,9 @@ PreparedPeriod Prepare(const PeriodRow& p, std::vector<RunProblem>& problems) {
     return r;
 }
 
-// One planned period before it becomes a row of either form.
+// One planned period before it becomes a row of either form. Its UDate is the date text of `day`:
+// a temporary shift's Workdate is used only when it is exactly that text.
 struct Planned {
-    std::string udate;
     DayNumber day = 0;
     const PreparedPeriod* period = nullptr;
     bool autoClass = false;
@@ -92,10 +92,8 @@ std::vector<Planned> Expand(const PlanCatalog& catalog, const EmployeePlan& plan
         for (int k = first; k <= *last; ++k) {
             const DayNumber d = s + k;
             const int beginDay = CycleBeginDay(cycle.Units, cycle.Cycles, *b, d);
-            std::string udate;
             for (const PlanCatalog::Slot& slot : catalog.SlotsOfDay(a->Schid, beginDay)) {
-                if (udate.empty()) udate = DateText(d);
-                planned.push_back({udate, d, slot.period, slot.cycle->AutoClass});
+                planned.push_back({d, slot.period, slot.cycle->AutoClass});
             }
         }
         if (first == 0) break;  // this assignment reaches back to S: the older ones are not read
@@ -137,11 +135,11 @@ std::vector<Planned> Expand(const PlanCatalog& catalog, const EmployeePlan& plan
             continue;
         }
         if (previousDate == nullptr || *previousDate != t->Workdate) {
-            std::erase_if(planned, [&](const Planned& p) { return p.udate == t->Workdate; });
+            std::erase_if(planned, [&](const Planned& p) { return p.day == *d; });
             previousDate = &t->Workdate;
         }
         const PreparedPeriod* period = catalog.Period(t->Timeid);
-        if (period != nullptr && t->Timeid != -1) planned.push_back({t->Workdate, *d, period, false});
+        if (period != nullptr && t->Timeid != -1) planned.push_back({*d, period, false});
     }
     return planned;
 }
@@ -348,12 +346,7 @@ std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const E
         const PeriodRow& t = *p.period->row;
         MemTabRow& r = rows.emplace_back();
         r.Ucode = ucode;
-        const Text<10>& date = texts.Date(p.day);
-        if (date == std::string_view(p.udate)) {
-            r.UDate = date;
-        } else {
-            r.UDate = p.udate;
-        }
+        r.UDate = texts.Date(p.day);
         r.Udept = udept;
         r.Uname = uname;
         r.TimeName = texts.Name(*p.period);
@@ -388,7 +381,7 @@ std::vector<MemClassRow> ListPlannedPeriods(const PlanCatalog& catalog, const Em
         if (!p.period->startEndReadable) continue;
         MemClassRow r;
         r.Ucode = plan.Userid;
-        r.UDate = p.udate;
+        r.UDate = DateText(p.day);
         r.TimeName = p.period->row->Timename;
         r.OnTime = TimeOfDayText(p.period->in);
         r.OffTime = TimeOfDayText(p.period->out);
