@@ -21,26 +21,16 @@ bool WithinFreeOvertimeGrain(Moment gap) { return gap * 1000 <= 16 * 3600; }
 }  // namespace
 
 MatchTexts::MatchTexts(const CalcTexts& texts)
-    : typeTexts{texts.CheckType1, texts.CheckType2, texts.CheckType3,
-                texts.CheckType4, texts.CheckType5, texts.CheckType6},
-      DisposeRecord(texts.DisposeRecord),
+    : DisposeRecord(texts.DisposeRecord),
       normal(texts.RecordErrorType1),
       invalid(texts.RecordErrorType3),
-      wrongType(texts.RecordErrorType4) {}
+      wrongType(texts.RecordErrorType4) {
+    for (std::size_t i = 0; i < typeTexts.size(); ++i) typeTexts[i] = *texts.TypeTexts()[i];
+}
 
 Text<20> MatchTexts::TypeText(std::string_view code) const {
-    if (code.size() == 1) {
-        switch (code[0]) {
-        case 'I': return typeTexts[0];
-        case 'O': return typeTexts[1];
-        case 'i': return typeTexts[2];
-        case 'o': return typeTexts[3];
-        case '0': return typeTexts[4];
-        case '1': return typeTexts[5];
-        default: break;
-        }
-    }
-    return code;
+    const auto at = CalcTexts::TypeIndex(code);
+    return at ? typeTexts[*at] : Text<20>(code);
 }
 
 PunchMatcher::PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
@@ -85,10 +75,17 @@ void PunchMatcher::Prepare() {
 
 // SOntime <= t and EOfftime >= t as text. For canonical texts that is sOn <= time < eOff: a
 // clock text is a prefix of the punch texts of its minute, so it is not later than any of them.
-bool PunchMatcher::InsideWholeWindow(std::size_t i, std::string_view t, Moment time, bool canonical) const {
+bool PunchMatcher::InsideWholeWindow(std::size_t i, const PunchToMatch& p) const {
     const Windows& w = windows_[i];
-    if (canonical && w.canonical) return w.sOn <= time && time < w.eOff;
-    return memTab_[i].SOntime <= t && memTab_[i].EOfftime >= t;
+    if (canonical_ && w.canonical) return w.sOn <= p.time && p.time < w.eOff;
+    return memTab_[i].SOntime <= p.checktime && memTab_[i].EOfftime >= p.checktime;
+}
+
+// EOfftime > t as text; for canonical texts time < eOff, as above.
+bool PunchMatcher::BeforeWindowEnd(std::size_t i, const PunchToMatch& p) const {
+    const Windows& w = windows_[i];
+    if (canonical_ && w.canonical) return p.time < w.eOff;
+    return memTab_[i].EOfftime > p.checktime;
 }
 
 void PunchMatcher::Match(const PunchToMatch& punch) {
@@ -183,18 +180,15 @@ void PunchMatcher::MatchConfirmed(const PunchToMatch& p) {
 
 void PunchMatcher::MatchOther(const PunchToMatch& p) {
     const std::string_view c = p.row->Checktype.view();
-    const std::string_view t = p.checktime;
 
     // Candidates: the selected period while the punch is before its check-out window ends, else
     // every period whose whole window holds the punch (as text).
-    const bool keep = selected_ && current_ &&
-                      (canonical_ && windows_[*current_].canonical ? p.time < windows_[*current_].eOff
-                                                                   : memTab_[*current_].EOfftime > t);
+    const bool keep = selected_ && current_ && BeforeWindowEnd(*current_, p);
     if (!keep) {
         selected_ = false;
         candidates_.clear();
         for (std::size_t i = 0; i < memTab_.size(); ++i) {
-            if (InsideWholeWindow(i, t, p.time, canonical_)) candidates_.push_back(i);
+            if (InsideWholeWindow(i, p)) candidates_.push_back(i);
         }
         if (candidates_.empty()) {
             FreeOvertime(p);
@@ -220,7 +214,7 @@ void PunchMatcher::MatchOther(const PunchToMatch& p) {
                 back = last.Utype == "0" && last.Errorshow == texts_.invalid && gap > kHalfHour &&
                        gap < kTwentyHours;
                 if (back) {
-                    if (last.Utypename == texts_.typeTexts[4]) memTab_[*current_].AOfftime.clear();
+                    if (last.Utypename == texts_.TypeText("0")) memTab_[*current_].AOfftime.clear();
                     MakeNormal(last);
                 }
             }
@@ -273,7 +267,7 @@ void PunchMatcher::FreeOvertime(const PunchToMatch& p) {
         return;
     }
     MemRecordRow& start = memRecord_.rows.back();
-    if (start.Utypename == texts_.typeTexts[2]) {
+    if (start.Utypename == texts_.TypeText("i")) {
         MakeNormal(start);
     } else {
         MakeWrongType(start, "i");

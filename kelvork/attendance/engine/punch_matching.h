@@ -45,7 +45,7 @@ struct MatchTexts {
     // Utypename of a stored punch type (CalcTexts::TypeText), or its own code for another type.
     Text<20> TypeText(std::string_view code) const;
 
-    std::array<Text<20>, 6> typeTexts;  // "I", "O", "i", "o", "0", "1"
+    std::array<Text<20>, 6> typeTexts;  // of CalcTexts::kTypeCodes, in order
     Text<20> DisposeRecord;
     Text<20> normal, invalid, wrongType;  // Errorshow
 };
@@ -74,8 +74,10 @@ private:
         Moment eOn = 0, sOff = 0, sOn = 0, eOff = 0;
         bool canonical = false;  // SOntime and EOfftime are canonical clock texts
     };
-    // Whether the punch lies in the whole window of period `i` (clock texts compared as text).
-    bool InsideWholeWindow(std::size_t i, std::string_view t, Moment time, bool canonical) const;
+    // Whether the punch lies in the whole window of period `i`, and whether it is before the end
+    // of that window (clock texts compared as text).
+    bool InsideWholeWindow(std::size_t i, const PunchToMatch& p) const;
+    bool BeforeWindowEnd(std::size_t i, const PunchToMatch& p) const;
 
     PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
                  PunchOwner owner, std::span<const Moment> storedPunches,

@@ -6,19 +6,16 @@
 
 namespace kelvork::engine {
 
-std::string_view CalcTexts::TypeTextView(std::string_view code) const {
-    if (code.size() == 1) {
-        switch (code[0]) {
-        case 'I': return CheckType1;
-        case 'O': return CheckType2;
-        case 'i': return CheckType3;
-        case 'o': return CheckType4;
-        case '0': return CheckType5;
-        case '1': return CheckType6;
-        default: break;
-        }
-    }
-    return code;
+std::optional<std::size_t> CalcTexts::TypeIndex(std::string_view code) {
+    if (code.size() != 1) return std::nullopt;
+    const std::size_t at = kTypeCodes.find(code[0]);
+    if (at == std::string_view::npos) return std::nullopt;
+    return at;
+}
+
+std::string CalcTexts::TypeText(std::string_view code) const {
+    const auto at = TypeIndex(code);
+    return at ? *TypeTexts()[*at] : std::string(code);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -48,11 +48,16 @@ struct CalcTexts {
     std::string CheckRecordProcess3 = "审核员工考勤数据完成！ ";
     std::string NoUser = "选择的部门没有员工，请重新选择！";
 
-    // The text of a stored punch type: CheckType1 ... CheckType6 for "I", "O", "i", "o", "0", "1";
-    // any other code is its own text.
-    std::string TypeText(std::string_view code) const { return std::string(TypeTextView(code)); }
-    // The same text without a copy; valid while these texts and `code` are.
-    std::string_view TypeTextView(std::string_view code) const;
+    // The stored punch types, in the order of their texts CheckType1 ... CheckType6.
+    static constexpr std::string_view kTypeCodes = "IOio01";
+    // The position of a stored punch type in kTypeCodes; nullopt for any other code.
+    static std::optional<std::size_t> TypeIndex(std::string_view code);
+    // CheckType1 ... CheckType6.
+    std::array<const std::string*, 6> TypeTexts() const {
+        return {&CheckType1, &CheckType2, &CheckType3, &CheckType4, &CheckType5, &CheckType6};
+    }
+    // The text of a stored punch type; any other code is its own text.
+    std::string TypeText(std::string_view code) const;
 };
 
 // ---------------------------------------------------------------------------------------------

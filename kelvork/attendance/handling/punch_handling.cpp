@@ -13,7 +13,7 @@ enum class Plan { None, Delete, Retype };
 
 struct ChosenPlan {
     Plan plan = Plan::None;
-    const char* newType = "";       // the stored code for Retype
+    std::string_view newType;       // the stored code for Retype
     const std::string* typeText = nullptr;
 };
 
@@ -23,12 +23,9 @@ ChosenPlan choose(std::string_view disposeplan, const engine::CalcTexts& texts)
 {
     if (disposeplan.empty()) return {};
     if (disposeplan == texts.DisposeRecord) return {Plan::Delete, "", nullptr};
-    const std::array<std::pair<const std::string*, const char*>, 6> types{{
-        {&texts.CheckType1, "I"}, {&texts.CheckType2, "O"}, {&texts.CheckType3, "i"},
-        {&texts.CheckType4, "o"}, {&texts.CheckType5, "0"}, {&texts.CheckType6, "1"},
-    }};
-    for (const auto& [text, code] : types) {
-        if (disposeplan == *text) return {Plan::Retype, code, text};
+    const auto types = texts.TypeTexts();
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (disposeplan == *types[i]) return {Plan::Retype, engine::CalcTexts::kTypeCodes.substr(i, 1), types[i]};
     }
     return {};
 }
@@ -79,7 +76,7 @@ PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
     } else {
         st = db.exec("update Checkinout set Checktype=:Checktype, Checked=:Checked "
                      "where Userid=:Userid and Checktime=:Checktime",
-                     {{"Checktype", QString::fromLatin1(chosen.newType)}, {"Checked", true},
+                     {{"Checktype", QString::fromLatin1(chosen.newType.data(), chosen.newType.size())}, {"Checked", true},
                       {"Userid", userid}, {"Checktime", checktime}},
                      &changed);
     }
