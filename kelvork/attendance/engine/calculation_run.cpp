@@ -116,8 +116,7 @@ RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, Wor
     ReserveLarge(tables.MemUClass, chosen.size() * static_cast<std::size_t>(request.lastDate - request.firstDate + 1));
     tables.MemStat.table.rows.reserve(chosen.size());
     tables.MemDay.reserve(chosen.size());
-    const RunShared shared{input, request, callbacks, rules, catalog, evaluation,
-                           MomentOf(request.firstDate, request.firstTime), MomentOf(request.lastDate, request.lastTime)};
+    const RunShared shared{input, request, callbacks, rules, catalog, evaluation};
     int threads = callbacks.threads;
     if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     CalculateEmployees(shared, chosen, groups, threads, tables, problems, summary);

@@ -93,9 +93,11 @@ bool EmployeeCalculator::Calculate(const EmployeeRow& employee, EmployeeRows& ro
     for (const PunchToMatch& p : rows.punches) stored_.push_back(p.time);
     PunchMatcher matcher(memTab_, memRecord_, {employee.Userid, employee.Name, employee.Deptname}, stored_,
                          matchTexts_);
+    const Moment spanFrom = MomentOf(request.firstDate, request.firstTime);
+    const Moment spanTo = MomentOf(request.lastDate, request.lastTime);
     char checktime[kMomentTextSize];
     for (const PunchToMatch& p : rows.punches) {
-        if (p.time < shared_.spanFrom || p.time > shared_.spanTo) continue;
+        if (p.time < spanFrom || p.time > spanTo) continue;
         WriteMomentText(checktime, p.time);
         const std::string_view text(checktime, sizeof checktime);
         // The punch list shows the time in its canonical form; a stored text in that form is shared.

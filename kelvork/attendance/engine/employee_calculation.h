@@ -3,7 +3,6 @@
 // result tables, and the grouping of the run's input rows by employee that it reads. Used by the
 // run (calculation_run.h), which calls it for each employee in turn on one or several threads.
 
-#include <optional>
 #include <vector>
 
 #include "calculation_run.h"
@@ -35,8 +34,6 @@ struct RunShared {
     const StatRules& rules;
     const PlanCatalog& catalog;
     const EvaluationContext& evaluation;
-    Moment spanFrom = 0;  // the first moment of the span
-    Moment spanTo = 0;    // the last moment of the span
 };
 
 // Calculates employees one after another, keeping its working rows and shared texts from one to

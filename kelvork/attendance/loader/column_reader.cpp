@@ -10,17 +10,27 @@ std::string ValueText(const QVariant& v)
     return v.toString().toStdString();
 }
 
+namespace {
+
+// Copies `text` into `out` (text.size() bytes) when it is all ASCII, as most values are (numbers,
+// times, codes); false at the first other character.
+bool AsciiInto(const QString& text, char* out)
+{
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (in[i] >= 0x80) return false;
+        out[i] = static_cast<char>(in[i]);
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string Utf8Of(const QString& text)
 {
-    // Most values are plain ASCII (numbers, times, codes): copied without an intermediate buffer.
-    const qsizetype n = text.size();
-    std::string out(static_cast<std::size_t>(n), '\0');
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (in[i] >= 0x80) return text.toStdString();
-        out[static_cast<std::size_t>(i)] = static_cast<char>(in[i]);
-    }
-    return out;
+    std::string out(static_cast<std::size_t>(text.size()), '\0');
+    if (AsciiInto(text, out.data())) return out;
+    return text.toStdString();
 }
 
 std::string ColumnReader::Text(int column) const
@@ -36,17 +46,12 @@ engine::CompactText ColumnReader::CompactText(int column) const
     const QVariant v = query_.value(column);
     if (v.isNull()) return {};
     if (v.typeId() != QMetaType::QString) return engine::CompactText(v.toString().toStdString());
-    // Short ASCII texts (numbers, times, codes) go through a buffer on the stack.
+    // Short texts go through a buffer on the stack.
     const QString& text = *static_cast<const QString*>(v.constData());
     char buffer[64];
-    const qsizetype n = text.size();
-    if (n > static_cast<qsizetype>(sizeof buffer)) return engine::CompactText(Utf8Of(text));
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (in[i] >= 0x80) return engine::CompactText(text.toStdString());
-        buffer[i] = static_cast<char>(in[i]);
-    }
-    return engine::CompactText(std::string_view(buffer, static_cast<std::size_t>(n)));
+    if (text.size() <= static_cast<qsizetype>(sizeof buffer) && AsciiInto(text, buffer))
+        return engine::CompactText(std::string_view(buffer, static_cast<std::size_t>(text.size())));
+    return engine::CompactText(Utf8Of(text));
 }
 
 void ColumnReader::NoteBad(const char* name, const QVariant& v)
