@@ -142,20 +142,29 @@ void BM_LoadTheRun(benchmark::State& state)
     state.counters["punches"] = static_cast<double>(punches);
 }
 
-// What kelvork-calc does between opening the database and writing the table.
+// What kelvork-calc does between opening the database and writing the table, on `threads`
+// threads (0: one per processor).
+void loadAndRun(benchmark::State& state, const engine::RunRequest& request, int threads, engine::CalcInput& input,
+                engine::WorkingTables& tables)
+{
+    std::vector<engine::RunProblem> problems;
+    if (!loader::LoadCalcInput(*g_db, request, input, problems).ok()) state.SkipWithError("load failed");
+    engine::RunCallbacks callbacks = engine::WithStandardFinishing();
+    callbacks.threads = threads;
+    engine::RunCalculation(input, request, tables, problems, callbacks);
+    benchmark::DoNotOptimize(tables);
+}
+
 void BM_CalculationRun(benchmark::State& state)
 {
     const engine::RunRequest request = monthRequest();
     std::size_t employees = 0, punchRows = 0;
     for (auto _ : state) {
         engine::CalcInput input;
-        std::vector<engine::RunProblem> problems;
-        if (!loader::LoadCalcInput(*g_db, request, input, problems).ok()) state.SkipWithError("load failed");
         engine::WorkingTables tables;
-        engine::RunCalculation(input, request, tables, problems, engine::WithStandardFinishing());
+        loadAndRun(state, request, 0, input, tables);
         employees = tables.MemStat.table.rows.size();
         punchRows = tables.MemRecord2.rows.size();
-        benchmark::DoNotOptimize(tables);
         state.PauseTiming();  // the tables and the input are let go after the run
         tables = {};
         input = {};
@@ -196,12 +205,7 @@ void BM_RunAgainstTheFloor(benchmark::State& state)
         engine::CalcInput input;
         engine::WorkingTables tables;
         const Stopwatch run;
-        std::vector<engine::RunProblem> problems;
-        if (!loader::LoadCalcInput(*g_db, request, input, problems).ok()) state.SkipWithError("load failed");
-        engine::RunCallbacks callbacks = engine::WithStandardFinishing();
-        callbacks.threads = static_cast<int>(state.range(0));
-        engine::RunCalculation(input, request, tables, problems, callbacks);
-        benchmark::DoNotOptimize(tables);
+        loadAndRun(state, request, static_cast<int>(state.range(0)), input, tables);
         const double cpu = run.cpu(), wall = run.wall();
         runCpu += cpu;
         runWall += wall;
