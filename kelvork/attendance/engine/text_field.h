@@ -110,7 +110,6 @@ public:
     Text(const char* value) { *this = std::string_view(value); }         // NOLINT
     template <std::size_t M>
     Text(const Text<M>& other) { *this = other; }  // NOLINT
-    explicit Text(const CompactText& value) { *this = value; }
 
     Text& operator=(std::string_view value) {
         if (value.size() <= N) {
