@@ -2,7 +2,7 @@
 
 #include "data_module.h"
 #include "frm_set.h"
-#include "frmmain.h"
+#include "screen_registry.h"
 #include "message_box.h"
 #include "parameter_store.h"
 #include "texts.h"
@@ -10,15 +10,15 @@
 
 namespace kelvork::params {
 
-void wire(shell::Frmmain& frmmain, TDM& dm)
+void wire(ScreenRegistry& program, TDM& dm)
 {
-    frmmain.setParameterLoader([&dm] {
+    program.setParameterLoader([&dm] {
         programParameters().syshint = readUnitTexts();
         const QString company = texts::resource(QStringLiteral("Company"), QStringLiteral("总公司"));
         if (DbStatus st = loadAtStart(dm.db(), company, programParameters()); !st.ok())
             ui::showWarning(nullptr, st.message());
     });
-    frmmain.registerScreen(QStringLiteral("C1"), [&dm](QWidget* parent) {
+    program.registerScreen(QStringLiteral("C1"), [&dm](QWidget* parent) {
         TFrmSet screen(dm.db(), programParameters(), parent);
         screen.exec();
     });

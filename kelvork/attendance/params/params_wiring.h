@@ -4,15 +4,13 @@
 
 namespace kelvork {
 class TDM;
-namespace shell {
-class Frmmain;
-}
+class ScreenRegistry;
 } // namespace kelvork
 
 namespace kelvork::params {
 
-// Call before frmmain.FormCreate(); `dm` and `frmmain` must outlive the run. A load that fails is
+// Call before the main window's FormCreate(); `dm` and `program` must outlive the run. A load that fails is
 // reported in a warning box and leaves the records as they were.
-void wire(shell::Frmmain& frmmain, TDM& dm);
+void wire(ScreenRegistry& program, TDM& dm);
 
 } // namespace kelvork::params

@@ -2,7 +2,7 @@
 
 #include "data_module.h"
 #include "frm_oplog.h"
-#include "frmmain.h"
+#include "screen_registry.h"
 #include "message_box.h"
 #include "operation_log.h"
 #include "operation_log_point.h"
@@ -17,12 +17,12 @@ void writeOrWarn(TDM& dm, const QString& text)
 }
 } // namespace
 
-void wire(shell::Frmmain& frmmain, TDM& dm)
+void wire(ScreenRegistry& program, TDM& dm)
 {
     operators::setOperationLogWriter([&dm](const QString& text) { writeOrWarn(dm, text); });
     // Written before the connection changes, so it goes into the database being left.
-    frmmain.setConnectionChangeLogger([&dm](const QString& newPath) { writeOrWarn(dm, WriteOPLog1(newPath)); });
-    frmmain.registerScreen(QStringLiteral("N11"), [&dm](QWidget* parent) {
+    program.setConnectionChangeLogger([&dm](const QString& newPath) { writeOrWarn(dm, WriteOPLog1(newPath)); });
+    program.registerScreen(QStringLiteral("N11"), [&dm](QWidget* parent) {
         TFrmOpLog screen(dm.db(), parent);
         screen.exec();
     });

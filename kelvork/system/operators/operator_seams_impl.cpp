@@ -13,7 +13,7 @@
 
 namespace kelvork::operators {
 
-ui::OperatorSeams makeOperatorSeams(TDM& dm, const QString& loginType)
+ui::OperatorSeams makeOperatorSeams(TDM& dm, const QString& loginType, std::function<void()> refreshRights)
 {
     ui::OperatorSeams seams;
     seams.bootstrap = [&dm] {
@@ -38,10 +38,10 @@ ui::OperatorSeams makeOperatorSeams(TDM& dm, const QString& loginType)
     seams.applyMenuRights = [](QWidget* mainWindow) { applyMenuRights(mainWindow); };
     seams.hasRight = [](int position) { return hasRight(position); };
     seams.operatorName = [] { return CZY().name; };
-    seams.openOperators = [&dm](QWidget* mainWindow) {
+    seams.openOperators = [&dm, refreshRights](QWidget* mainWindow) {
         TFrmop screen(dm, mainWindow);
-        QObject::connect(&screen, &TFrmop::loggedInOperatorChanged, mainWindow,
-                         [mainWindow] { applyMenuRights(mainWindow); });
+        if (refreshRights)
+            QObject::connect(&screen, &TFrmop::loggedInOperatorChanged, mainWindow, refreshRights);
         screen.exec();
     };
     seams.openPassword = [&dm](QWidget* mainWindow) {

@@ -8,6 +8,7 @@
 // button does nothing.
 
 #include "operator_seams.h"
+#include "screen_registry.h"
 #include "sys_config.h"
 
 #include <QHash>
@@ -30,23 +31,22 @@ namespace kelvork::shell {
 class PictureButton;
 class MainSurface;
 
-class Frmmain : public QMainWindow {
+class Frmmain : public QMainWindow, public ScreenRegistry {
     Q_OBJECT
 public:
     // `dm` is the data module of the run; it outlives the window.
     explicit Frmmain(TDM& dm, QWidget* parent = nullptr);
     ~Frmmain() override;
 
-    // Seams, set before FormCreate.
-    // The operators module's seams; G1 and B1 open its screens.
-    void setOperatorSeams(ui::OperatorSeams seams);
-    // Start-up step 12's parameter load (and after a new connection).
-    void setParameterLoader(std::function<void()> load) { loadParameters_ = std::move(load); }
-    // Called before a connection change while connected, with the new database file path (the
-    // operation-log entry goes into the database being left).
-    void setConnectionChangeLogger(std::function<void(const QString& newPath)> log) { logConnectionChange_ = std::move(log); }
-    // Makes menu item `itemName` (and its picture button) open a screen.
-    void registerScreen(const QString& itemName, std::function<void(QWidget* parent)> open);
+    // The registry the features are wired through, before FormCreate.
+    void setOperatorSeams(ui::OperatorSeams seams) override;
+    void setParameterLoader(std::function<void()> load) override { loadParameters_ = std::move(load); }
+    void setConnectionChangeLogger(std::function<void(const QString& newPath)> log) override
+    {
+        logConnectionChange_ = std::move(log);
+    }
+    void registerScreen(const QString& itemName, Opener open) override;
+    void refreshRights() override { applyMenuRights(); }
 
     // The start-up steps of the main window. False when the program must end (the login was
     // cancelled or failed); a failed connection is not an end: the window opens unconnected.

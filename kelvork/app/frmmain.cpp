@@ -248,7 +248,7 @@ PictureButton* Frmmain::pictureButton(const QString& name) const
     return nullptr;
 }
 
-void Frmmain::registerScreen(const QString& itemName, std::function<void(QWidget*)> open)
+void Frmmain::registerScreen(const QString& itemName, Opener open)
 {
     screens_.insert(itemName, std::move(open));
     if (QAction* a = item(itemName))

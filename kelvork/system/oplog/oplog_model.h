@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the operation-log viewer's list DB_Oplog: number, operator name, moment, text.
 
-#include "oplog_search.h"
+#include "oplog_store.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

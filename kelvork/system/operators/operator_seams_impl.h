@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kelvork::operators {
 
 // The seams over `dm` (which must outlive them) and the LoginType of Pendrix.dat:
@@ -14,9 +16,10 @@ namespace kelvork::operators {
 //   logged in without a dialog, with the password of KELVORK_AUTOLOGIN_PASSWORD (empty when unset)
 //   checked as the dialog would (demonstrations and screenshots);
 // - applyMenuRights, hasRight, operatorName: the logged-in operator's rights and name;
-// - openOperators (G1): Frmop, which applies the menu rights again when the operator edits himself;
-//   the caller shows operatorName() again afterwards;
+// - openOperators (G1): Frmop; when the operator edits himself, `refreshRights` is called so the
+//   program applies the rights again by its own rule; the caller shows operatorName() again;
 // - openPassword (B1): FrmPass.
-ui::OperatorSeams makeOperatorSeams(TDM& dm, const QString& loginType);
+ui::OperatorSeams makeOperatorSeams(TDM& dm, const QString& loginType,
+                                    std::function<void()> refreshRights = {});
 
 } // namespace kelvork::operators

@@ -1,4 +1,4 @@
-#include "oplog_search.h"
+#include "oplog_store.h"
 
 namespace kelvork::oplog {
 

@@ -5,7 +5,7 @@
 // nothing, and the list keeps what it showed.
 
 #include "database.h"
-#include "oplog_search.h"
+#include "oplog_store.h"
 
 #include <QDialog>
 

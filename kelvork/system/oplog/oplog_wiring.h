@@ -4,15 +4,13 @@
 
 namespace kelvork {
 class TDM;
-namespace shell {
-class Frmmain;
-}
+class ScreenRegistry;
 } // namespace kelvork
 
 namespace kelvork::oplog {
 
-// Call before frmmain.FormCreate(); `dm` and `frmmain` must outlive the run. A database error
+// Call before the main window's FormCreate(); `dm` and `program` must outlive the run. A database error
 // while writing an entry is shown in a warning box (the action itself has already happened).
-void wire(shell::Frmmain& frmmain, TDM& dm);
+void wire(ScreenRegistry& program, TDM& dm);
 
 } // namespace kelvork::oplog

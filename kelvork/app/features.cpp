@@ -1,0 +1,21 @@
+// The program as a list of its features. A feature is put in by its wire(); one missing here is
+// missing from the program, and one whose library is missing does not build.
+#include "features.h"
+
+#include "operators_wiring.h"
+#include "oplog_wiring.h"
+#include "params_wiring.h"
+
+namespace kelvork {
+
+void wireFeatures(ScreenRegistry& program, TDM& dm)
+{
+    // System: operators, login and rights (G1, B1); the operation log (N11).
+    operators::wire(program, dm);
+    oplog::wire(program, dm);
+
+    // Attendance: the parameters, loaded after login and every new connection (C1).
+    params::wire(program, dm);
+}
+
+} // namespace kelvork
