@@ -121,9 +121,9 @@ void TFrmDataLink::R_FileToggled()
     const bool file = R_File->isChecked();
     E_File->setEnabled(file);
     S_Browse->setEnabled(file);
-    for (QWidget* w : {static_cast<QWidget*>(E_Host), static_cast<QWidget*>(E_Port),
-                       static_cast<QWidget*>(E_Database), static_cast<QWidget*>(E_User),
-                       static_cast<QWidget*>(E_Password)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(E_Host), static_cast<QWidget*>(E_Port), static_cast<QWidget*>(E_Database),
+          static_cast<QWidget*>(E_User), static_cast<QWidget*>(E_Password)})
         w->setEnabled(!file);
 }
 
@@ -159,8 +159,8 @@ QString TFrmDataLink::connectionString() const
 
 void TFrmDataLink::S_OKClick()
 {
-    const bool incomplete = R_File->isChecked() ? E_File->text().trimmed().isEmpty()
-                                                : E_Database->text().trimmed().isEmpty();
+    const bool incomplete =
+        R_File->isChecked() ? E_File->text().trimmed().isEmpty() : E_Database->text().trimmed().isEmpty();
     if (incomplete) {
         ui::showWarning(this, texts::resource("DataLinkIncomplete", "请选择数据库文件或填写数据库名称！"));
         (R_File->isChecked() ? E_File : E_Database)->setFocus();

@@ -29,7 +29,7 @@ const QString kVersion = QStringLiteral(" V4.4.5");
 // One row of the menu: an item, a separator (name only, no caption) or the start of a menu.
 struct MenuRow {
     const char* name;
-    const char* caption;   // nullptr: a separator
+    const char* caption; // nullptr: a separator
     const char* shortcut;
     bool topLevel;
 };
@@ -130,10 +130,7 @@ QString skinFile(const QString& relative)
     return QFileInfo::exists(beside) ? beside : QString();
 }
 
-QPixmap loadPicture(const QString& path)
-{
-    return path.isEmpty() ? QPixmap() : QPixmap(path);
-}
+QPixmap loadPicture(const QString& path) { return path.isEmpty() ? QPixmap() : QPixmap(path); }
 
 } // namespace
 
@@ -366,8 +363,9 @@ void Frmmain::runItem(const QString& name)
         A1Click();
     } else if (auto it = screens_.constFind(name); it != screens_.constEnd()) {
         it.value()(this);
-        if (name == QLatin1String("G1"))   // the operator may have renamed himself
-            panels_[1]->setText(QStringLiteral("  ") + (seams_.operatorName ? seams_.operatorName() : QString()));
+        if (name == QLatin1String("G1")) // the operator may have renamed himself
+            panels_[1]->setText(QStringLiteral("  ") +
+                                (seams_.operatorName ? seams_.operatorName() : QString()));
     }
 }
 
@@ -434,17 +432,18 @@ void Frmmain::loadPictures()
 {
     surface_->setLayers(loadPicture(skinFile(QStringLiteral("pngbmp/back.png"))),
                         loadPicture(skinFile(QStringLiteral("pngbmp/backleft.png"))),
-                        loadPicture(skinFile(QStringLiteral("pngbmp/backright.png"))),
-                        baseCaption_);
+                        loadPicture(skinFile(QStringLiteral("pngbmp/backright.png"))), baseCaption_);
     for (PictureButton* b : buttons_) {
         for (int state = 1; state <= 3; ++state) {
-            const QPixmap pm = loadPicture(skinFile(QStringLiteral("pngbmp/%1%2.png").arg(b->objectName()).arg(state)));
+            const QPixmap pm =
+                loadPicture(skinFile(QStringLiteral("pngbmp/%1%2.png").arg(b->objectName()).arg(state)));
             if (!pm.isNull())
                 b->setPicture(state, pm);
         }
     }
     const QPixmap main = loadPicture(QFileInfo::exists(config::programFolder() + QStringLiteral("main.jpg"))
-                                         ? config::programFolder() + QStringLiteral("main.jpg") : QString());
+                                         ? config::programFolder() + QStringLiteral("main.jpg")
+                                         : QString());
     if (!main.isNull()) {
         Image1->setPixmap(main);
         Image1->setGeometry(surface_->rect());

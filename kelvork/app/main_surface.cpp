@@ -12,8 +12,9 @@ namespace {
 // The flow of the daily work: people and shifts, then records and reports, corrections feeding
 // the records, and the maintenance group on the right.
 const char* const kLinks[][2] = {
-    {"PNG_User", "PNG_Class"},      {"PNG_Class", "PNG_UClass"},  {"PNG_UClass", "PNG_Record"},
-    {"PNG_Record", "PNG_Report"},   {"PNG_NoIn", "PNG_Free"},     {"PNG_Free", "PNG_Record"},
+    {"PNG_User", "PNG_Class"},       {"PNG_Class", "PNG_UClass"},
+    {"PNG_UClass", "PNG_Record"},    {"PNG_Record", "PNG_Report"},
+    {"PNG_NoIn", "PNG_Free"},        {"PNG_Free", "PNG_Record"},
     {"PNG_Report", "PNG_ClearData"}, {"PNG_ClearData", "PNG_ShrinkData"},
     {"PNG_ShrinkData", "PNG_Close"},
 };
@@ -30,7 +31,8 @@ MainSurface::MainSurface(QWidget* parent)
     setLayers({}, {}, {}, QString());
 }
 
-void MainSurface::setLayers(const QPixmap& back, const QPixmap& left, const QPixmap& right, const QString& title)
+void MainSurface::setLayers(const QPixmap& back, const QPixmap& left, const QPixmap& right,
+                            const QString& title)
 {
     back_ = back.isNull() ? ui::backPicture() : back;
     left_ = left.isNull() ? ui::backLeftPicture(title) : left;
@@ -75,7 +77,7 @@ void MainSurface::paintEvent(QPaintEvent*)
             path.moveTo(a);
             path.lineTo(b.x(), a.y());
         } else {
-            path.moveTo(a);   // an elbow: across first, then down or up
+            path.moveTo(a); // an elbow: across first, then down or up
             path.lineTo(b.x(), a.y());
             path.lineTo(b);
         }

@@ -21,7 +21,7 @@ QString SingleInstanceLock::runtimeFolder()
 SingleInstanceLock::SingleInstanceLock(const QString& name)
 {
     QString file = name + QStringLiteral(".lock");
-    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))   // a shared temporary folder: one per user
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) // a shared temporary folder: one per user
         file = name + u'-' + QString::number(getuid()) + QStringLiteral(".lock");
     path_ = runtimeFolder() + u'/' + file;
     fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -35,7 +35,7 @@ SingleInstanceLock::SingleInstanceLock(const QString& name)
 SingleInstanceLock::~SingleInstanceLock()
 {
     if (fd_ >= 0)
-        ::close(fd_);   // closing drops the lock; the file stays for the next start
+        ::close(fd_); // closing drops the lock; the file stays for the next start
 }
 
 } // namespace kelvork::shell

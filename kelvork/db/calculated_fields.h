@@ -10,7 +10,8 @@
 namespace kelvork {
 
 // (section, key, default) -> the text to show. The calculated fields ask section "Resource".
-using TextLookup = std::function<QString(const QString& section, const QString& key, const QString& defaultText)>;
+using TextLookup =
+    std::function<QString(const QString& section, const QString& key, const QString& defaultText)>;
 
 // Installs the lookup (an empty function restores the built-in texts). Not thread-safe: call at
 // start-up and when the language changes.

@@ -9,12 +9,16 @@
 
 namespace kelvork {
 
-enum class Engine { None, SQLite, PostgreSQL };
+enum class Engine {
+    None,
+    SQLite,
+    PostgreSQL
+};
 
 struct ConnectionSettings {
     Engine engine = Engine::None;
-    QString filePath;             // SQLite
-    QString host;                 // PostgreSQL: name, address or a Unix-socket folder
+    QString filePath; // SQLite
+    QString host;     // PostgreSQL: name, address or a Unix-socket folder
     int port = 5432;
     QString database;
     QString user;

@@ -13,61 +13,85 @@ QVariant field(const QSqlRecord& row, const char* name) { return row.value(QStri
 
 } // namespace
 
-TDM::TDM(QObject* parent) : QObject(parent)
+TDM::TDM(QObject* parent)
+    : QObject(parent)
 {
     QryOP = makeDataset("QryOP", "Select * from OPinfo");
     QryUser = makeDataset("QryUser", "select * from Userinfo");
-    QryUser->addComputedColumn("DeptName", [this](const QSqlRecord& r) { return QVariant(deptName(field(r, "Deptid"))); });
-    QryUser->addComputedColumn("Userid_int", [](const QSqlRecord& r) { return useridInt(field(r, "Userid").toString()); });
+    QryUser->addComputedColumn(
+        "DeptName", [this](const QSqlRecord& r) { return QVariant(deptName(field(r, "Deptid"))); });
+    QryUser->addComputedColumn("Userid_int",
+                               [](const QSqlRecord& r) { return useridInt(field(r, "Userid").toString()); });
     QryDept = makeDataset("QryDept", "Select * from Dept");
     Qryrecord = makeDataset("Qryrecord", "select * from Checkinout");
-    Qryrecord->addComputedColumn("Username", [this](const QSqlRecord& r) { return QVariant(userName(field(r, "Userid"))); });
-    Qryrecord->addComputedColumn("Deptname", [this](const QSqlRecord& r) { return QVariant(userDeptName(field(r, "Userid"))); });
-    Qryrecord->addComputedColumn("Typename", [](const QSqlRecord& r) { return QVariant(recordTypename(field(r, "Checktype").toString())); });
+    Qryrecord->addComputedColumn(
+        "Username", [this](const QSqlRecord& r) { return QVariant(userName(field(r, "Userid"))); });
+    Qryrecord->addComputedColumn(
+        "Deptname", [this](const QSqlRecord& r) { return QVariant(userDeptName(field(r, "Userid"))); });
+    Qryrecord->addComputedColumn("Typename", [](const QSqlRecord& r) {
+        return QVariant(recordTypename(field(r, "Checktype").toString()));
+    });
     Tabholiday = makeDataset("Tabholiday", "select * from Holiday");
     TabClass = makeDataset("TabClass", "select * from Schedule");
-    TabClass->addComputedColumn("Unitsname", [](const QSqlRecord& r) { return QVariant(unitsName(field(r, "Units"))); });
+    TabClass->addComputedColumn("Unitsname",
+                                [](const QSqlRecord& r) { return QVariant(unitsName(field(r, "Units"))); });
     TabTime = makeDataset("TabTime", "select * from TimeTable");
     Tableave = makeDataset("Tableave", "select * from LeaveClass");
 
     auto leaveColumns = [this](DatasetModel* m) {
-        m->addComputedColumn("Deptname", [this](const QSqlRecord& r) { return QVariant(userDeptName(field(r, "Userid"))); });
-        m->addComputedColumn("Username", [this](const QSqlRecord& r) { return QVariant(userName(field(r, "Userid"))); });
-        m->addComputedColumn("LeaveType", [this](const QSqlRecord& r) { return QVariant(leaveType(field(r, "LeaveClassid"))); });
+        m->addComputedColumn(
+            "Deptname", [this](const QSqlRecord& r) { return QVariant(userDeptName(field(r, "Userid"))); });
+        m->addComputedColumn("Username",
+                             [this](const QSqlRecord& r) { return QVariant(userName(field(r, "Userid"))); });
+        m->addComputedColumn("LeaveType", [this](const QSqlRecord& r) {
+            return QVariant(leaveType(field(r, "LeaveClassid")));
+        });
     };
     TabFree = makeDataset("TabFree", "select * from UserLeave");
     leaveColumns(TabFree);
     QryFree = makeDataset("QryFree", "Select * from UserLeave where lsh=0 order by Userid");
     leaveColumns(QryFree);
 
-    QryClasstime = makeDataset("QryClasstime", "Select * from Schtime where Schid=:Schid order by Beginday,Timeid");
+    QryClasstime =
+        makeDataset("QryClasstime", "Select * from Schtime where Schid=:Schid order by Beginday,Timeid");
     QryClasstime->setStatement(QryClasstime->statement(), {{"Schid", 0}});
-    QryClasstime->addComputedColumn("Timename", [this](const QSqlRecord& r) { return QVariant(timeName(field(r, "Timeid"))); });
+    QryClasstime->addComputedColumn(
+        "Timename", [this](const QSqlRecord& r) { return QVariant(timeName(field(r, "Timeid"))); });
 
     QryUserClass = makeDataset("QryUserClass", "Select * from Userinfo where Userid='0' order by Userid");
-    QryUserClass->addComputedColumn("Deptname", [this](const QSqlRecord& r) { return QVariant(deptName(field(r, "Deptid"))); });
+    QryUserClass->addComputedColumn(
+        "Deptname", [this](const QSqlRecord& r) { return QVariant(deptName(field(r, "Deptid"))); });
     QryUserClass->addComputedColumn("UserClass", [this](const QSqlRecord& r) {
-        return QVariant(userClass(field(r, "Userid").toString(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+        return QVariant(userClass(field(r, "Userid").toString(),
+                                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
     });
 
     QryBClass = makeDataset("QryBClass", "Select * from Usershift");
-    QryBClass->addComputedColumn("Classname", [this](const QSqlRecord& r) { return QVariant(scheduleName(field(r, "Schid"))); });
+    QryBClass->addComputedColumn(
+        "Classname", [this](const QSqlRecord& r) { return QVariant(scheduleName(field(r, "Schid"))); });
 
     QryRlog = makeDataset("QryRlog", "select * from CheckLog where Logid=0");
-    QryRlog->addComputedColumn("Username", [this](const QSqlRecord& r) { return QVariant(userName(field(r, "Userid"))); });
-    QryRlog->addComputedColumn("Deptname", [this](const QSqlRecord& r) { return QVariant(userDeptName(field(r, "Userid"))); });
-    QryRlog->addComputedColumn("Edittype", [](const QSqlRecord& r) { return QVariant(edittypeName(field(r, "OPFlag"))); });
-    QryRlog->addComputedColumn("Typename", [](const QSqlRecord& r) { return QVariant(editLogTypename(field(r, "Checktype").toString())); });
+    QryRlog->addComputedColumn(
+        "Username", [this](const QSqlRecord& r) { return QVariant(userName(field(r, "Userid"))); });
+    QryRlog->addComputedColumn(
+        "Deptname", [this](const QSqlRecord& r) { return QVariant(userDeptName(field(r, "Userid"))); });
+    QryRlog->addComputedColumn(
+        "Edittype", [](const QSqlRecord& r) { return QVariant(edittypeName(field(r, "OPFlag"))); });
+    QryRlog->addComputedColumn("Typename", [](const QSqlRecord& r) {
+        return QVariant(editLogTypename(field(r, "Checktype").toString()));
+    });
 
     QryOlog = makeDataset("QryOlog", "Select * from OPLog where Logid=0");
-    QryOlog->addComputedColumn("OPname", [this](const QSqlRecord& r) { return QVariant(operatorName(field(r, "OPid"))); });
+    QryOlog->addComputedColumn(
+        "OPname", [this](const QSqlRecord& r) { return QVariant(operatorName(field(r, "OPid"))); });
 
     TabProg = makeDataset("TabProg", "select * from OutProg");
 }
 
 TDM::~TDM()
 {
-    for (DatasetModel* m : datasets_) m->close();
+    for (DatasetModel* m : datasets_)
+        m->close();
     db_.close();
 }
 
@@ -88,14 +112,16 @@ DbStatus TDM::open(const QString& connectionString)
 {
     close();
     DbStatus st = db_.open(connectionString);
-    if (!st.ok()) return st;
+    if (!st.ok())
+        return st;
     upgradeSchema(db_);
     return st;
 }
 
 void TDM::close()
 {
-    for (DatasetModel* m : datasets_) m->close();
+    for (DatasetModel* m : datasets_)
+        m->close();
     forgetLookups();
     db_.close();
 }
@@ -112,11 +138,13 @@ void TDM::forgetLookups() { lookups_.clear(); }
 
 QString TDM::cachedLookup(const QString& cache, const QString& sql, const QVariant& key)
 {
-    if (key.isNull() || !db_.isOpen()) return {};
+    if (key.isNull() || !db_.isOpen())
+        return {};
     const QString k = key.toString();
     auto& table = lookups_[cache];
     auto it = table.constFind(k);
-    if (it != table.constEnd()) return *it;
+    if (it != table.constEnd())
+        return *it;
     const QString value = db_.scalar(sql, {{"Key", key}}).toString();
     table.insert(k, value);
     return value;
@@ -157,26 +185,31 @@ QString TDM::operatorName(const QVariant& opid)
 
 QString TDM::leaveType(const QVariant& leaveClassid)
 {
-    if (leaveClassid.isNull()) return {};
+    if (leaveClassid.isNull())
+        return {};
     bool ok = false;
     const int id = leaveClassid.toString().trimmed().toInt(&ok);
-    if (ok && id == 0) return businessTripName();
+    if (ok && id == 0)
+        return businessTripName();
     return cachedLookup("leaveclass", "Select Classname from LeaveClass where Classid=:Key", leaveClassid);
 }
 
 QString TDM::userClass(const QString& userid, const QString& today)
 {
-    if (userClassSuppressed_ || userid.isEmpty() || !db_.isOpen()) return {};
-    Query shift = db_.query(QStringLiteral("Select * from Usershift where Userid=:Userid and BeginDate<=:BeginDate "
-                                           "and EndDate>=:EndDate order by BeginDate desc"),
-                            {{"Userid", userid}, {"BeginDate", today}, {"EndDate", today}});
-    if (!shift.next()) return {};
+    if (userClassSuppressed_ || userid.isEmpty() || !db_.isOpen())
+        return {};
+    Query shift =
+        db_.query(QStringLiteral("Select * from Usershift where Userid=:Userid and BeginDate<=:BeginDate "
+                                 "and EndDate>=:EndDate order by BeginDate desc"),
+                  {{"Userid", userid}, {"BeginDate", today}, {"EndDate", today}});
+    if (!shift.next())
+        return {};
     return scheduleName(shift.value(QStringLiteral("Schid")));
 }
 
 TDM& DM()
 {
-    static TDM* module = new TDM();   // lives to the end of the program, like the connection
+    static TDM* module = new TDM(); // lives to the end of the program, like the connection
     return *module;
 }
 

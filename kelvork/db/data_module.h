@@ -63,22 +63,22 @@ public:
     void forgetLookups();
 
     // The shared datasets, owned by the module; statements as the program sets them at start.
-    DatasetModel* QryOP;          // Select * from OPinfo
-    DatasetModel* QryUser;        // select * from Userinfo; + DeptName, Userid_int
-    DatasetModel* QryDept;        // Select * from Dept
-    DatasetModel* Qryrecord;      // select * from Checkinout; + Username, Deptname, Typename
-    DatasetModel* Tabholiday;     // Holiday
-    DatasetModel* TabClass;       // Schedule; + Unitsname
-    DatasetModel* TabTime;        // TimeTable
-    DatasetModel* Tableave;       // LeaveClass
-    DatasetModel* TabFree;        // UserLeave; + Deptname, Username, LeaveType
-    DatasetModel* QryFree;        // Select * from UserLeave where lsh=0 order by Userid; as TabFree
-    DatasetModel* QryClasstime;   // Schtime of :Schid by Beginday, Timeid; + Timename
-    DatasetModel* QryUserClass;   // Userinfo of nobody until a screen sets it; + Deptname, UserClass
-    DatasetModel* QryBClass;      // Select * from Usershift; + Classname
-    DatasetModel* QryRlog;        // CheckLog of nobody; + Username, Deptname, Edittype, Typename
-    DatasetModel* QryOlog;        // OPLog of nobody; + OPname
-    DatasetModel* TabProg;        // OutProg
+    DatasetModel* QryOP;        // Select * from OPinfo
+    DatasetModel* QryUser;      // select * from Userinfo; + DeptName, Userid_int
+    DatasetModel* QryDept;      // Select * from Dept
+    DatasetModel* Qryrecord;    // select * from Checkinout; + Username, Deptname, Typename
+    DatasetModel* Tabholiday;   // Holiday
+    DatasetModel* TabClass;     // Schedule; + Unitsname
+    DatasetModel* TabTime;      // TimeTable
+    DatasetModel* Tableave;     // LeaveClass
+    DatasetModel* TabFree;      // UserLeave; + Deptname, Username, LeaveType
+    DatasetModel* QryFree;      // Select * from UserLeave where lsh=0 order by Userid; as TabFree
+    DatasetModel* QryClasstime; // Schtime of :Schid by Beginday, Timeid; + Timename
+    DatasetModel* QryUserClass; // Userinfo of nobody until a screen sets it; + Deptname, UserClass
+    DatasetModel* QryBClass;    // Select * from Usershift; + Classname
+    DatasetModel* QryRlog;      // CheckLog of nobody; + Username, Deptname, Edittype, Typename
+    DatasetModel* QryOlog;      // OPLog of nobody; + OPname
+    DatasetModel* TabProg;      // OutProg
 
     QList<DatasetModel*> datasets() const;
 

@@ -51,7 +51,13 @@ namespace kelvork {
 class DbStatus {
 public:
     static DbStatus success() { return DbStatus(); }
-    static DbStatus failure(QString message) { DbStatus s; s.ok_ = false; s.message_ = std::move(message); return s; }
+    static DbStatus failure(QString message)
+    {
+        DbStatus s;
+        s.ok_ = false;
+        s.message_ = std::move(message);
+        return s;
+    }
 
     bool ok() const { return ok_; }
     const QString& message() const { return message_; }
@@ -66,7 +72,10 @@ private:
 class Params {
 public:
     Params() = default;
-    Params(std::initializer_list<std::pair<QString, QVariant>> values) : values_(values) {}
+    Params(std::initializer_list<std::pair<QString, QVariant>> values)
+        : values_(values)
+    {
+    }
 
     Params& set(const QString& name, const QVariant& value);
     // The value of `name` (case-insensitive); `found` tells a missing name from a null value.
@@ -103,7 +112,7 @@ public:
     bool flag(const QString& column) const { return value(column).toInt() != 0; }
 
     int columnCount() const;
-    QString columnName(int index) const;   // the schema's spelling where the column is known
+    QString columnName(int index) const; // the schema's spelling where the column is known
 
     // The underlying Qt query, for models (QSqlQueryModel) that take it over.
     QSqlQuery& sqlQuery() { return query_; }
@@ -112,7 +121,7 @@ private:
     friend class Database;
     QSqlQuery query_;
     QString error_;
-    bool normalise_ = false;   // PostgreSQL values and names need the SQLite look
+    bool normalise_ = false; // PostgreSQL values and names need the SQLite look
     QString sql_;
 };
 
@@ -175,10 +184,10 @@ private:
     QString translate(const QString& sql) const;
     // Translates, prepares and binds `sql` into `q`; runs it when `execute`.
     DbStatus run(QSqlQuery& q, const QString& sql, const Params& params, bool execute);
-    DbStatus control(const QString& statement);   // BEGIN, COMMIT, ROLLBACK as they stand
+    DbStatus control(const QString& statement); // BEGIN, COMMIT, ROLLBACK as they stand
     DbStatus runStatement(QSqlQuery& q, const QString& sql, const Params& params, bool execute);
 
-    QString name_;              // the Qt connection name, unique per object
+    QString name_; // the Qt connection name, unique per object
     QString connectionString_;
     ConnectionSettings settings_;
     bool open_ = false;

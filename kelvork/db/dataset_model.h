@@ -6,8 +6,8 @@
 
 #include "database.h"
 
-#include <QSqlQueryModel>
 #include <QHash>
+#include <QSqlQueryModel>
 #include <QSqlRecord>
 
 #include <functional>
@@ -23,7 +23,7 @@ public:
     // `db` must outlive the model. The statement is set with setStatement and run with open().
     DatasetModel(Database& db, QString name, QObject* parent = nullptr);
 
-    const QString& name() const { return name_; }   // the dataset's name (QryUser, Qryrecord ...)
+    const QString& name() const { return name_; } // the dataset's name (QryUser, Qryrecord ...)
 
     // Adds a computed column named `column`, shown after the statement's columns in the order added.
     void addComputedColumn(const QString& column, Compute compute);
@@ -61,9 +61,12 @@ private:
     QString sql_;
     Params params_;
     bool open_ = false;
-    struct Computed { QString column; Compute compute; };
+    struct Computed {
+        QString column;
+        Compute compute;
+    };
     QList<Computed> computed_;
-    QHash<int, QVariant> captions_;  // horizontal DisplayRole captions by column
+    QHash<int, QVariant> captions_; // horizontal DisplayRole captions by column
 };
 
 } // namespace kelvork

@@ -55,7 +55,17 @@ QString timeOfDayText(const QTime& value);
 QDateTime parseDateTimeText(const QString& text);
 
 // Portable DDL pieces, for the few callers that define columns (the upgrade).
-enum class ColumnType { Counter, Integer, SmallInt, Text, Memo, DateTime, YesNo, Double, Numeric181 };
+enum class ColumnType {
+    Counter,
+    Integer,
+    SmallInt,
+    Text,
+    Memo,
+    DateTime,
+    YesNo,
+    Double,
+    Numeric181
+};
 QString columnTypeSql(ColumnType type, int width, Engine engine);
 
 } // namespace kelvork

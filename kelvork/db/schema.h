@@ -14,7 +14,10 @@ namespace kelvork {
 // Which layout to create. Current is the program's; Old is the layout of databases made before
 // the start-up upgrade existed (without the columns the upgrade adds). Old serves the tests of
 // the upgrade and nothing else.
-enum class SchemaLayout { Current, Old };
+enum class SchemaLayout {
+    Current,
+    Old
+};
 
 // Creates every table and the view on an empty database, in one transaction. Fails (and leaves
 // nothing half made) when a table already exists or the engine refuses.
@@ -32,7 +35,8 @@ DbStatus createDatabaseFileIfMissing(const QString& path);
 
 // The CREATE TABLE statement of `table` in the current layout on `engine`, named `asName` when
 // given, optionally without its unique rules; "" for a table the schema does not know.
-QString createTableStatement(const QString& table, Engine engine, const QString& asName = {}, bool withUniqueRules = true);
+QString createTableStatement(const QString& table, Engine engine, const QString& asName = {},
+                             bool withUniqueRules = true);
 
 // The statement that defines V_Class on `engine` (without the leading DROP).
 QString createViewClassSql(Engine engine);

@@ -48,15 +48,9 @@ bool hasLetter(const QString& text)
 
 } // namespace
 
-QString sourceFolder()
-{
-    return QStringLiteral(KELVORK_LANGUAGES_SOURCE_DIR);
-}
+QString sourceFolder() { return QStringLiteral(KELVORK_LANGUAGES_SOURCE_DIR); }
 
-QString sourceRoot()
-{
-    return QStringLiteral(KELVORK_SOURCE_ROOT);
-}
+QString sourceRoot() { return QStringLiteral(KELVORK_SOURCE_ROOT); }
 
 QStringList languageFileNames()
 {
@@ -65,11 +59,11 @@ QStringList languageFileNames()
 
 QList<TextKey> scanSourceKeys(const QString& root)
 {
-    static const QRegularExpression lookupCall(
-        QStringLiteral("\\blookup\\(\\s*") + kString + QStringLiteral("\\s*,\\s*") + kString
-        + QStringLiteral("\\s*,\\s*") + kString);
-    static const QRegularExpression resourceCall(
-        QStringLiteral("\\bresource\\(\\s*") + kString + QStringLiteral("\\s*,\\s*") + kString);
+    static const QRegularExpression lookupCall(QStringLiteral("\\blookup\\(\\s*") + kString +
+                                               QStringLiteral("\\s*,\\s*") + kString +
+                                               QStringLiteral("\\s*,\\s*") + kString);
+    static const QRegularExpression resourceCall(QStringLiteral("\\bresource\\(\\s*") + kString +
+                                                 QStringLiteral("\\s*,\\s*") + kString);
     QList<TextKey> keys;
     QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                        QDirIterator::Subdirectories);

@@ -18,8 +18,8 @@ namespace kelvork::languages {
 struct TextKey {
     QString section;
     QString key;
-    QString defaultText;  // as written in the source (the four characters \r\n kept), or as recorded
-    QString where;        // file of the look-up, or the screen's name
+    QString defaultText; // as written in the source (the four characters \r\n kept), or as recorded
+    QString where;       // file of the look-up, or the screen's name
 };
 
 // The folder of the language files in the source tree, and their file names (.chs, .en, .cht).

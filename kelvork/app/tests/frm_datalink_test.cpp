@@ -44,7 +44,7 @@ TEST(FrmDataLink, EmptyChoiceIsRefusedAndTheDialogStays)
     });
     d.show();
     d.findChild<QPushButton*>("S_OK")->click();
-    EXPECT_EQ(warnings, QStringList{QStringLiteral("请选择数据库文件或填写数据库名称！")});
+    EXPECT_EQ(warnings, QStringList {QStringLiteral("请选择数据库文件或填写数据库名称！")});
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.result(), 0);
     d.findChild<QLineEdit*>("E_File")->setText("/tmp/x.db");

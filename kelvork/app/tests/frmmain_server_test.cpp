@@ -22,7 +22,10 @@ TEST(FrmmainServer, ServerConnectionHidesTheFileDatabaseItems)
     QTemporaryDir home;
     config::setProgramFolder(home.path() + u'/');
     QStringList messages;
-    ui::ScopedMessageBoxHook hook([&](ui::MessageKind, const QString&, const QString& t) { messages << t; return true; });
+    ui::ScopedMessageBoxHook hook([&](ui::MessageKind, const QString&, const QString& t) {
+        messages << t;
+        return true;
+    });
     TDM dm;
     {
         shell::Frmmain w(dm);

@@ -30,7 +30,10 @@ using kelvork::ui::MessageKind;
 
 namespace {
 
-struct Message { MessageKind kind; QString text; };
+struct Message {
+    MessageKind kind;
+    QString text;
+};
 
 // A program folder of its own, the data module, and every message answered by `answer`.
 struct Fixture {
@@ -38,7 +41,7 @@ struct Fixture {
     TDM dm;
     QList<Message> messages;
     bool answer = true;
-    ui::ScopedMessageBoxHook hook{[this](MessageKind k, const QString&, const QString& t) {
+    ui::ScopedMessageBoxHook hook {[this](MessageKind k, const QString&, const QString& t) {
         messages.push_back({k, t});
         return answer;
     }};
@@ -72,14 +75,18 @@ const QString kLinkDBError = QStringLiteral("数据库连接失败，请重新�
 
 TEST(ButtonLayout, ResizeRule)
 {
-    struct Case { QSize outer; QPoint user; QPoint shift; };
+    struct Case {
+        QSize outer;
+        QPoint user;
+        QPoint shift;
+    };
     const Case cases[] = {
-        {{1024, 738}, {132, 84}, {188 - 132, 141 - 84}},   // the designed size
-        {{1024, 455}, {188, 141}, {0, 0}},                  // exactly 455 high: vertical place kept
-        {{646, 600}, {188, 141}, {0, 72 - 141}},            // 646 wide or less: horizontal kept
+        {{1024, 738}, {132, 84}, {188 - 132, 141 - 84}}, // the designed size
+        {{1024, 455}, {188, 141}, {0, 0}},               // exactly 455 high: vertical place kept
+        {{646, 600}, {188, 141}, {0, 72 - 141}},         // 646 wide or less: horizontal kept
         {{500, 455}, {10, 20}, {0, 0}},
-        {{647, 454}, {30, 40}, {0 - 30, 0 - 40}},           // (454 - 455) div 2 is 0
-        {{648, 452}, {0, 0}, {0, -1}},                      // (452 - 455) div 2 is -1
+        {{647, 454}, {30, 40}, {0 - 30, 0 - 40}}, // (454 - 455) div 2 is 0
+        {{648, 452}, {0, 0}, {0, -1}},            // (452 - 455) div 2 is -1
         {{1280, 800}, {188, 141}, {316 - 188, 172 - 141}},
     };
     for (const Case& c : cases)
@@ -92,7 +99,10 @@ TEST(Frmmain, StartsOnAnEmptyFolderWithTheWholeMenu)
     Frmmain w(f.dm);
     int logins = 0;
     ui::OperatorSeams seams;
-    seams.login = [&](QWidget*) { ++logins; return true; };
+    seams.login = [&](QWidget*) {
+        ++logins;
+        return true;
+    };
     seams.operatorName = [] { return QStringLiteral("Admin"); };
     w.setOperatorSeams(seams);
     ASSERT_TRUE(w.FormCreate());
@@ -108,15 +118,19 @@ TEST(Frmmain, StartsOnAnEmptyFolderWithTheWholeMenu)
     QStringList menus;
     for (QAction* a : bar->actions())
         menus << a->menu()->objectName();
-    EXPECT_EQ(menus, (QStringList{"S1", "R3", "C2", "N3", "W2", "O1", "N5"}));
+    EXPECT_EQ(menus, (QStringList {"S1", "R3", "C2", "N3", "W2", "O1", "N5"}));
     QStringList system;
     for (QAction* a : w.findChild<QMenu*>("S1")->actions())
         system << a->objectName();
-    EXPECT_EQ(system, (QStringList{"C1", "N1", "G1", "B1", "N15", "L2", "N11", "N14", "L1", "N2", "X1"}));
-    struct Item { const char* name; const char* caption; const char* shortcut; };
-    for (const Item& i : {Item{"X1", "退出系统", "Ctrl+X"}, Item{"K1", "考勤统计报表", "Ctrl+R"},
-                          Item{"M2", "导入人员名单", "Ctrl+Y"}, Item{"A1", "关于(&A)...", ""},
-                          Item{"T1", "集体签到/签退处理(&T)", ""}, Item{"L1", "设置数据库连接(&L)", ""}}) {
+    EXPECT_EQ(system, (QStringList {"C1", "N1", "G1", "B1", "N15", "L2", "N11", "N14", "L1", "N2", "X1"}));
+    struct Item {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    };
+    for (const Item& i : {Item {"X1", "退出系统", "Ctrl+X"}, Item {"K1", "考勤统计报表", "Ctrl+R"},
+                          Item {"M2", "导入人员名单", "Ctrl+Y"}, Item {"A1", "关于(&A)...", ""},
+                          Item {"T1", "集体签到/签退处理(&T)", ""}, Item {"L1", "设置数据库连接(&L)", ""}}) {
         auto* a = w.findChild<QAction*>(i.name);
         ASSERT_NE(a, nullptr) << i.name;
         EXPECT_EQ(a->text(), QString::fromUtf8(i.caption));
@@ -135,7 +149,8 @@ TEST(Frmmain, StartsOnAnEmptyFolderWithTheWholeMenu)
 
     w.show();
     EXPECT_EQ(w.panelText(1), "  Admin");
-    EXPECT_TRUE(QDateTime::fromString(w.panelText(0).mid(2), "yyyy-MM-dd HH:mm:ss").isValid()) << w.panelText(0).toStdString();
+    EXPECT_TRUE(QDateTime::fromString(w.panelText(0).mid(2), "yyyy-MM-dd HH:mm:ss").isValid())
+        << w.panelText(0).toStdString();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("指纹考勤管理系统 V4.4.5"));
     EXPECT_EQ(w.findChild<QLabel*>("S_Report")->text(), QStringLiteral("统计报表"));
     EXPECT_EQ(w.findChildren<shell::PictureButton*>().size(), 10);
@@ -161,14 +176,14 @@ TEST(Frmmain, ButtonGroupFollowsTheResizeRule)
     EXPECT_EQ(label->pos() - user->pos(), labelOffset);
 
     const QPoint before = user->pos();
-    w.resize(900, 455 - (outer.height() - 700));   // outer height exactly 455
+    w.resize(900, 455 - (outer.height() - 700)); // outer height exactly 455
     QApplication::processEvents();
     ASSERT_EQ(w.frameGeometry().height(), 455);
     EXPECT_EQ(user->pos().y(), before.y());
     EXPECT_EQ(user->pos().x(), (w.frameGeometry().width() - 647) / 2);
 
     const QPoint at = user->pos();
-    w.resize(646 - (outer.width() - 1000), 600);    // outer width exactly 646
+    w.resize(646 - (outer.width() - 1000), 600); // outer width exactly 646
     QApplication::processEvents();
     ASSERT_EQ(w.frameGeometry().width(), 646);
     EXPECT_EQ(user->pos().x(), at.x());
@@ -181,17 +196,23 @@ TEST(Frmmain, PictureButtonsCheckTheirRight)
     QList<int> asked;
     bool granted = false;
     ui::OperatorSeams seams;
-    seams.hasRight = [&](int p) { asked << p; return granted; };
+    seams.hasRight = [&](int p) {
+        asked << p;
+        return granted;
+    };
     w.setOperatorSeams(seams);
     int opened = 0;
-    w.registerScreen("K1", [&](QWidget* parent) { EXPECT_EQ(parent, &w); ++opened; });
+    w.registerScreen("K1", [&](QWidget* parent) {
+        EXPECT_EQ(parent, &w);
+        ++opened;
+    });
     ASSERT_TRUE(w.FormCreate());
     EXPECT_TRUE(w.findChild<QAction*>("K1")->isEnabled());
     w.show();
 
     w.pictureButton("PNG_Report")->click();
     EXPECT_EQ(opened, 0);
-    EXPECT_EQ(asked, QList<int>{8});
+    EXPECT_EQ(asked, QList<int> {8});
     ASSERT_EQ(f.messages.size(), 1);
     EXPECT_EQ(f.messages[0].kind, MessageKind::Notice);
     EXPECT_EQ(f.messages[0].text, QStringLiteral("您没有该功能的使用权限，请与管理员联系！"));
@@ -200,23 +221,30 @@ TEST(Frmmain, PictureButtonsCheckTheirRight)
     EXPECT_EQ(opened, 1);
     w.findChild<QAction*>("K1")->trigger();
     EXPECT_EQ(opened, 2);
-    w.pictureButton("PNG_ShrinkData")->click();   // a screen of a later module: nothing happens
+    w.pictureButton("PNG_ShrinkData")->click(); // a screen of a later module: nothing happens
     EXPECT_EQ(asked.size(), 2) << "compaction checks no right";
 }
 
 TEST(Frmmain, BadDatabaseGivesLinkDBErrorAndTheProgramRunsOn)
 {
-    struct Case { const char* what; std::function<void(const Fixture&)> make; };
+    struct Case {
+        const char* what;
+        std::function<void(const Fixture&)> make;
+    };
     const Case cases[] = {
         {"garbage file", [](const Fixture& f) { f.writeFile("Rud2003.db", QByteArray(4096, 'x')); }},
-        {"damaged database", [](const Fixture& f) {
+        {"damaged database",
+         [](const Fixture& f) {
              QByteArray b("SQLite format 3\0", 16);
              b += QByteArray(2000, '\xff');
-             f.writeFile("Rud2003.db", b); }},
+             f.writeFile("Rud2003.db", b);
+         }},
         {"a folder in its place", [](const Fixture& f) { QDir(f.folder()).mkdir("Rud2003.db"); }},
-        {"missing folder", [](const Fixture& f) {
-             f.writeConfig("[SYSCONTROL]\nDBConnection=Provider=SQLite;Data Source=" +
-                           f.folder().toUtf8() + "no/such/dir/x.db\n"); }},
+        {"missing folder",
+         [](const Fixture& f) {
+             f.writeConfig("[SYSCONTROL]\nDBConnection=Provider=SQLite;Data Source=" + f.folder().toUtf8() +
+                           "no/such/dir/x.db\n");
+         }},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -225,7 +253,10 @@ TEST(Frmmain, BadDatabaseGivesLinkDBErrorAndTheProgramRunsOn)
         int logins = 0, bootstraps = 0;
         ui::OperatorSeams seams;
         seams.bootstrap = [&] { ++bootstraps; };
-        seams.login = [&](QWidget*) { ++logins; return true; };
+        seams.login = [&](QWidget*) {
+            ++logins;
+            return true;
+        };
         w.setOperatorSeams(seams);
         ASSERT_TRUE(w.FormCreate()) << c.what;
         EXPECT_FALSE(w.isConnected()) << c.what;
@@ -245,7 +276,10 @@ TEST(Frmmain, ConnectionChangeReconnectsWithoutLogin)
     Frmmain w(f.dm);
     int logins = 0, rights = 0, loads = 0;
     ui::OperatorSeams seams;
-    seams.login = [&](QWidget*) { ++logins; return true; };
+    seams.login = [&](QWidget*) {
+        ++logins;
+        return true;
+    };
     seams.applyMenuRights = [&](QWidget*) { ++rights; };
     w.setOperatorSeams(seams);
     w.setParameterLoader([&] { ++loads; });
@@ -256,7 +290,7 @@ TEST(Frmmain, ConnectionChangeReconnectsWithoutLogin)
     EXPECT_EQ(rights, 1);
     EXPECT_EQ(loads, 1);
 
-    w.changeConnection(w.connectionString());   // unchanged: nothing at all
+    w.changeConnection(w.connectionString()); // unchanged: nothing at all
     EXPECT_FALSE(QFile::exists(config::configFilePath(f.folder())));
 
     const QString other = "Provider=SQLite;Data Source=" + f.folder() + "Other's 100% \"db\".db";
@@ -264,7 +298,7 @@ TEST(Frmmain, ConnectionChangeReconnectsWithoutLogin)
     EXPECT_TRUE(w.isConnected());
     EXPECT_TRUE(QFile::exists(f.folder() + "Other's 100% \"db\".db"));
     EXPECT_EQ(config::readSysConfig(f.folder()).dbConnection, other);
-    EXPECT_EQ(logged, QStringList{f.folder() + "Other's 100% \"db\".db"});
+    EXPECT_EQ(logged, QStringList {f.folder() + "Other's 100% \"db\".db"});
     EXPECT_EQ(logins, 1) << "a new connection shows no login";
     EXPECT_EQ(rights, 2);
     EXPECT_EQ(loads, 2);
@@ -360,7 +394,8 @@ TEST(Frmmain, PictureFilesReplaceTheBuiltInOnes)
     w.show();
     EXPECT_EQ(w.pictureButton("PNG_User")->picture(2).toImage().pixelColor(40, 40), QColor(Qt::red));
     EXPECT_NE(builtInHot.pixelColor(40, 40), QColor(Qt::red));
-    EXPECT_FALSE(w.pictureButton("PNG_User")->picture(1).isNull()) << "a missing file keeps the built-in picture";
+    EXPECT_FALSE(w.pictureButton("PNG_User")->picture(1).isNull())
+        << "a missing file keeps the built-in picture";
     auto* image = w.findChild<QLabel*>("Image1");
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->isVisible());

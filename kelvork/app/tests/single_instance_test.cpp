@@ -29,7 +29,7 @@ TEST(SingleInstance, SecondProgramExitsZeroBeforeStarting)
 {
     QTemporaryDir runtime, home;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    SingleInstanceLock running;   // "Kelvork2003", as a running copy holds it
+    SingleInstanceLock running; // "Kelvork2003", as a running copy holds it
     ASSERT_TRUE(running.acquired());
 
     QProcess second;

@@ -3,7 +3,8 @@
 namespace kelvork::engine {
 
 std::vector<HolidaySpan> PrepareHolidays(const std::vector<HolidayRow>& rows,
-                                         std::vector<RunProblem>& problems) {
+                                         std::vector<RunProblem>& problems)
+{
     std::vector<HolidaySpan> spans;
     spans.reserve(rows.size());
     for (const HolidayRow& row : rows) {
@@ -15,10 +16,10 @@ std::vector<HolidaySpan> PrepareHolidays(const std::vector<HolidayRow>& rows,
             continue;
         }
         if (row.Days < 0) {
-            problems.push_back({"", "Holiday",
-                                "Holidayid=" + std::to_string(row.Holidayid) +
-                                    " Days=" + std::to_string(row.Days),
-                                "holiday left out: a negative number of days"});
+            problems.push_back(
+                {"", "Holiday",
+                 "Holidayid=" + std::to_string(row.Holidayid) + " Days=" + std::to_string(row.Days),
+                 "holiday left out: a negative number of days"});
             continue;
         }
         spans.push_back({*begin, row.Days});
@@ -30,4 +31,4 @@ Moment PunchLoadFrom(DayNumber s) { return MomentOf(s - 1, 0); }
 
 Moment PunchLoadTo(DayNumber e) { return MomentOf(e + 1, static_cast<int>(kSecondsPerDay) - 1); }
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

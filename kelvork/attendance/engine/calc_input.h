@@ -30,9 +30,9 @@ namespace kelvork::engine {
 // it comes from, the offending value as stored, and what the run did instead.
 struct RunProblem {
     std::string Userid;
-    std::string table;  // "TimeTable", "V_Class", "Usershift", "UserTempshift", "Holiday", ...
-    std::string value;  // e.g. "Timeid=7 Intime=25:00"
-    std::string text;   // e.g. "period skipped: its times cannot be read"
+    std::string table; // "TimeTable", "V_Class", "Usershift", "UserTempshift", "Holiday", ...
+    std::string value; // e.g. "Timeid=7 Intime=25:00"
+    std::string text;  // e.g. "period skipped: its times cannot be read"
 
     bool operator==(const RunProblem&) const = default;
 };
@@ -41,7 +41,7 @@ struct RunProblem {
 struct DepartmentRow {
     int Deptid = 0;
     std::string Deptname;
-    int SupDeptid = 0;  // 0 for a root department
+    int SupDeptid = 0; // 0 for a root department
 };
 
 // Userinfo, with the department name looked up.
@@ -49,9 +49,9 @@ struct EmployeeRow {
     std::string Userid;
     std::string Name;
     int Deptid = 0;
-    std::string Deptname;  // name of the employee's department, empty when it has none
-    bool IsAtt = false;    // attendance is calculated for the employee
-    bool Isrest = false;   // the employee rests on holidays
+    std::string Deptname; // name of the employee's department, empty when it has none
+    bool IsAtt = false;   // attendance is calculated for the employee
+    bool Isrest = false;  // the employee rests on holidays
 };
 
 // TimeTable. The six times are the stored texts: "1899-12-30 HH:mm:ss", "HH:mm:ss" or "HH:mm".
@@ -64,10 +64,10 @@ struct PeriodRow {
     std::string EIntime;
     std::string BOuttime;
     std::string EOuttime;
-    int Latetime = 0;   // lateness grace, minutes
-    int Leavetime = 0;  // early-leave grace, minutes
+    int Latetime = 0;  // lateness grace, minutes
+    int Leavetime = 0; // early-leave grace, minutes
     double WorkDays = 0;
-    int Longtime = 0;   // minutes
+    int Longtime = 0; // minutes
     bool MustIn = false;
     bool MustOut = false;
     bool IsFreetime = false;
@@ -79,8 +79,8 @@ struct PeriodRow {
 struct CycleRow {
     int Schid = 0;
     std::string Schname;
-    int Cycles = 1;  // units in one cycle, at least 1
-    int Units = 0;   // 0 day, 1 week, 2 month
+    int Cycles = 1; // units in one cycle, at least 1
+    int Units = 0;  // 0 day, 1 week, 2 month
     bool AutoClass = false;
     int BeginDay = 0;
     int Timeid = 0;
@@ -98,7 +98,7 @@ struct AssignmentRow {
 struct TempShiftRow {
     std::string Userid;
     int Timeid = 0;
-    std::string Workdate;  // "yyyy-mm-dd"
+    std::string Workdate; // "yyyy-mm-dd"
 };
 
 // Holiday. BDate is the stored date-time text.
@@ -113,10 +113,10 @@ struct HolidayRow {
 // list of the run shares them.
 struct PunchRow {
     CompactText Userid;
-    CompactText Checktime;  // the stored date-time text
-    CompactText Checktype;  // "I", "O", "i", "o", "0", "1" or another code
+    CompactText Checktime; // the stored date-time text
+    CompactText Checktype; // "I", "O", "i", "o", "0", "1" or another code
     CompactText Sensorid;
-    bool Checked = false;   // already confirmed
+    bool Checked = false; // already confirmed
     int WorkType = 0;
 };
 
@@ -161,4 +161,4 @@ std::vector<HolidaySpan> PrepareHolidays(const std::vector<HolidayRow>& rows,
 Moment PunchLoadFrom(DayNumber s);
 Moment PunchLoadTo(DayNumber e);
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

@@ -19,31 +19,36 @@ namespace {
 // the period list of a large run fill hundreds of megabytes, and faulting them in page by page
 // costs more than the calculation itself. Only a hint; nothing depends on it being granted.
 template <typename Row>
-void ReserveLarge(std::vector<Row>& rows, std::size_t count) {
+void ReserveLarge(std::vector<Row>& rows, std::size_t count)
+{
     rows.reserve(count);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    constexpr std::uintptr_t kHuge = std::uintptr_t {2} << 20;
     const auto start = reinterpret_cast<std::uintptr_t>(rows.data());
     const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
     const std::uintptr_t end = (start + rows.capacity() * sizeof(Row)) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
 }
 
-}  // namespace
+} // namespace
 
-std::vector<int> DepartmentSubtree(const std::vector<DepartmentRow>& departments, int deptid) {
+std::vector<int> DepartmentSubtree(const std::vector<DepartmentRow>& departments, int deptid)
+{
     struct Node {
         int deptid;
         std::vector<std::size_t> children;
     };
     std::vector<Node> nodes;
     for (const DepartmentRow& d : departments) {
-        if (d.SupDeptid == 0) nodes.push_back({d.Deptid, {}});
+        if (d.SupDeptid == 0)
+            nodes.push_back({d.Deptid, {}});
     }
     std::vector<const DepartmentRow*> others;
     for (const DepartmentRow& d : departments) {
-        if (d.SupDeptid != 0) others.push_back(&d);
+        if (d.SupDeptid != 0)
+            others.push_back(&d);
     }
     std::stable_sort(others.begin(), others.end(), [](const DepartmentRow* a, const DepartmentRow* b) {
         return a->SupDeptid != b->SupDeptid ? a->SupDeptid < b->SupDeptid : a->Deptid < b->Deptid;
@@ -57,9 +62,10 @@ std::vector<int> DepartmentSubtree(const std::vector<DepartmentRow>& departments
             }
         }
     }
-    std::vector<int> list{deptid};
+    std::vector<int> list {deptid};
     auto start = std::find_if(nodes.begin(), nodes.end(), [&](const Node& n) { return n.deptid == deptid; });
-    if (start == nodes.end()) return list;
+    if (start == nodes.end())
+        return list;
     std::vector<std::size_t> stack(start->children.rbegin(), start->children.rend());
     while (!stack.empty()) {
         const std::size_t n = stack.back();
@@ -70,7 +76,8 @@ std::vector<int> DepartmentSubtree(const std::vector<DepartmentRow>& departments
     return list;
 }
 
-std::vector<const EmployeeRow*> ChooseEmployees(const CalcInput& input, const RunRequest& request) {
+std::vector<const EmployeeRow*> ChooseEmployees(const CalcInput& input, const RunRequest& request)
+{
     std::vector<const EmployeeRow*> chosen;
     for (const EmployeeRow& e : input.employees) {
         bool take = true;
@@ -78,15 +85,17 @@ std::vector<const EmployeeRow*> ChooseEmployees(const CalcInput& input, const Ru
             take = e.Userid == *request.userid;
         } else if (request.deptids) {
             take = std::find(request.deptids->begin(), request.deptids->end(), e.Deptid) !=
-                   request.deptids->end();
+                request.deptids->end();
         }
-        if (take) chosen.push_back(&e);
+        if (take)
+            chosen.push_back(&e);
     }
     return chosen;
 }
 
 RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, WorkingTables& tables,
-                          std::vector<RunProblem>& problems, const RunCallbacks& callbacks) {
+                          std::vector<RunProblem>& problems, const RunCallbacks& callbacks)
+{
     RunSummary summary;
     if (request.firstDate > request.lastDate) {
         summary.outcome = RunOutcome::EmptySpan;
@@ -94,8 +103,8 @@ RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, Wor
     }
     tables.Clear();
     for (const auto& p : DefineMemStat(tables.MemStat, input.parameters.leaveClasses)) {
-        problems.push_back({"", "LeaveClass", "Classid=" + std::to_string(p.Classid) + " Classname=" + p.Classname,
-                            p.text});
+        problems.push_back(
+            {"", "LeaveClass", "Classid=" + std::to_string(p.Classid) + " Classname=" + p.Classname, p.text});
     }
 
     const std::vector<const EmployeeRow*> chosen = ChooseEmployees(input, request);
@@ -107,22 +116,25 @@ RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, Wor
     }
 
     const StatRules rules(input.parameters);
-    for (const ParameterProblem& p : rules.Problems()) problems.push_back({"", p.table, p.value, p.text});
+    for (const ParameterProblem& p : rules.Problems())
+        problems.push_back({"", p.table, p.value, p.text});
     const PlanCatalog catalog(input.periods, input.cycles, input.holidays, problems);
     std::vector<EmployeeRows> groups = GroupByEmployee(input, chosen, problems);
-    const EvaluationContext evaluation{rules, input.parameters.basePar, catalog.Holidays()};
+    const EvaluationContext evaluation {rules, input.parameters.basePar, catalog.Holidays()};
 
     ReserveLarge(tables.MemRecord2.rows, input.punches.size());
-    ReserveLarge(tables.MemUClass, chosen.size() * static_cast<std::size_t>(request.lastDate - request.firstDate + 1));
+    ReserveLarge(tables.MemUClass,
+                 chosen.size() * static_cast<std::size_t>(request.lastDate - request.firstDate + 1));
     tables.MemStat.table.rows.reserve(chosen.size());
     tables.MemDay.reserve(chosen.size());
-    const RunShared shared{input, request, callbacks, rules, catalog, evaluation};
+    const RunShared shared {input, request, callbacks, rules, catalog, evaluation};
     int threads = callbacks.threads;
-    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (threads <= 0)
+        threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     CalculateEmployees(shared, chosen, groups, threads, tables, problems, summary);
 
     SortAfterRun(tables);
     return summary;
 }
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

@@ -20,10 +20,10 @@ namespace kelvork::engine {
 
 // What the operator chose: the span and the employees.
 struct RunRequest {
-    DayNumber firstDate = 0;  // S
-    DayNumber lastDate = 0;   // E
-    int firstTime = 1;        // seconds after midnight of S: 00:00:01
-    int lastTime = 86399;     // of E: 23:59:59
+    DayNumber firstDate = 0; // S
+    DayNumber lastDate = 0;  // E
+    int firstTime = 1;       // seconds after midnight of S: 00:00:01
+    int lastTime = 86399;    // of E: 23:59:59
     // One employee (exactly this Userid), or the employees of these departments, or, when both
     // are unset, every employee. Userid wins when both are set.
     std::optional<std::string> userid;
@@ -45,14 +45,14 @@ struct EmployeeRun {
     const CalcInput& input;
     const RunRequest& request;
     const EmployeeRow& employee;
-    std::vector<MemTabRow>& memTab;             // the employee's planned periods
-    NumberedTable<MemRecordRow>& memRecord;     // the employee's listed punches
-    std::span<const LeaveRow* const> leaves;    // the employee's UserLeave rows, table order
+    std::vector<MemTabRow>& memTab;          // the employee's planned periods
+    NumberedTable<MemRecordRow>& memRecord;  // the employee's listed punches
+    std::span<const LeaveRow* const> leaves; // the employee's UserLeave rows, table order
     const StatRules& rules;
     StatTotals& totals;
     WorkingTables& tables;
-    std::size_t memStatRow;  // index of the employee's row in tables.MemStat.table.rows
-    std::size_t memDayRow;   // index of the employee's row in tables.MemDay
+    std::size_t memStatRow; // index of the employee's row in tables.MemStat.table.rows
+    std::size_t memDayRow;  // index of the employee's row in tables.MemDay
     std::vector<RunProblem>& problems;
 };
 
@@ -77,16 +77,16 @@ struct RunCallbacks {
 
 enum class RunOutcome {
     Done,
-    EmptySpan,  // S after E: nothing was done, the tables are as they were
-    NoUser,     // no employee found; `message` holds the NoUser text
-    Cancelled,  // stopped between employees
+    EmptySpan, // S after E: nothing was done, the tables are as they were
+    NoUser,    // no employee found; `message` holds the NoUser text
+    Cancelled, // stopped between employees
 };
 
 struct RunSummary {
     RunOutcome outcome = RunOutcome::Done;
     int employeesFound = 0;
     int employeesCalculated = 0;
-    int employeesPassedOver = 0;  // not taking part in attendance
+    int employeesPassedOver = 0; // not taking part in attendance
     std::string message;
 };
 
@@ -97,4 +97,4 @@ struct RunSummary {
 RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, WorkingTables& tables,
                           std::vector<RunProblem>& problems, const RunCallbacks& callbacks = {});
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

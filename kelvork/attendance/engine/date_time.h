@@ -24,8 +24,8 @@ inline constexpr Moment kSecondsPerDay = 86400;
 
 struct CivilDate {
     int year = 1970;
-    int month = 1;  // 1 ... 12
-    int day = 1;    // 1 ... 31
+    int month = 1; // 1 ... 12
+    int day = 1;   // 1 ... 31
 };
 
 // The day number of a proleptic Gregorian date (no validation; see IsValidDate).
@@ -35,7 +35,8 @@ bool IsValidDate(int year, int month, int day);
 // 0 for Sunday ... 6 for Saturday.
 int WeekdayOf(DayNumber day);
 
-inline Moment MomentOf(DayNumber day, int secondOfDay) {
+inline Moment MomentOf(DayNumber day, int secondOfDay)
+{
     return static_cast<Moment>(day) * kSecondsPerDay + secondOfDay;
 }
 // The date of a moment (floor, also before 1970).
@@ -61,7 +62,7 @@ std::optional<Moment> ParseCanonicalMoment(std::string_view text);
 std::optional<int> ParseTimeOfDay(std::string_view text);
 
 std::string DateText(DayNumber day);                   // "yyyy-mm-dd"
-std::string ClockText(DayNumber day, int secondOfDay);  // "yyyy-mm-dd HH:mm" (seconds dropped)
+std::string ClockText(DayNumber day, int secondOfDay); // "yyyy-mm-dd HH:mm" (seconds dropped)
 std::string MomentText(Moment m);                      // "yyyy-mm-dd HH:mm:ss"
 std::string TimeOfDayText(int secondOfDay);            // "HH:mm" (seconds dropped)
 
@@ -82,4 +83,4 @@ std::string LongDurationText(Moment seconds);
 std::string FractionalDurationText(double seconds);
 std::string FractionalLongDurationText(double seconds);
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

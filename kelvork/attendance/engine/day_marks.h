@@ -26,4 +26,4 @@ std::string DayMark(const MemTabRow& period, const CalcTexts& texts,
 void WriteDayMarks(const std::vector<MemTabRow>& memTab, DayNumber firstDate, const CalcTexts& texts,
                    const std::vector<TLeaveClass>& leaveClasses, MemDayRow& dayRow);
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

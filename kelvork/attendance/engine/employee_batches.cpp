@@ -14,34 +14,39 @@ namespace kelvork::engine {
 
 namespace {
 
-std::string ProgressText(const std::string& pattern, const EmployeeRow& e) {
+std::string ProgressText(const std::string& pattern, const EmployeeRow& e)
+{
     std::string text = pattern;
     const auto at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, e.Name + "(" + e.Userid + ")");
+    if (at != std::string::npos)
+        text.replace(at, 2, e.Name + "(" + e.Userid + ")");
     return text;
 }
 
 // Asks the callbacks before employee `i`; false when the run is to stop there.
 bool BeforeEmployee(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen, std::size_t i,
-                    RunSummary& summary) {
+                    RunSummary& summary)
+{
     const RunCallbacks& callbacks = shared.callbacks;
     if (callbacks.cancelRequested && callbacks.cancelRequested()) {
         summary.outcome = RunOutcome::Cancelled;
         return false;
     }
     if (callbacks.progress) {
-        callbacks.progress(ProgressText(shared.input.texts.CheckRecordProcess2, *chosen[i]), static_cast<int>(i) + 1,
-                           static_cast<int>(chosen.size()));
+        callbacks.progress(ProgressText(shared.input.texts.CheckRecordProcess2, *chosen[i]),
+                           static_cast<int>(i) + 1, static_cast<int>(chosen.size()));
     }
     return true;
 }
 
 void CalculateInTurn(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
-                     std::vector<EmployeeRows>& groups, WorkingTables& tables, std::vector<RunProblem>& problems,
-                     RunSummary& summary) {
+                     std::vector<EmployeeRows>& groups, WorkingTables& tables,
+                     std::vector<RunProblem>& problems, RunSummary& summary)
+{
     EmployeeCalculator calculator(shared);
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-        if (!BeforeEmployee(shared, chosen, i, summary)) return;
+        if (!BeforeEmployee(shared, chosen, i, summary))
+            return;
         if (calculator.Calculate(*chosen[i], groups[i], tables, problems)) {
             ++summary.employeesCalculated;
         } else {
@@ -59,7 +64,7 @@ struct BatchTables {
 
 // Neighbouring employees calculated by one thread into tables of their own.
 struct Batch {
-    std::size_t first = 0, last = 0;  // positions in the chosen list
+    std::size_t first = 0, last = 0; // positions in the chosen list
     std::unique_ptr<BatchTables> out;
     // The sizes of the batch's tables and problems after each employee.
     struct End {
@@ -68,14 +73,18 @@ struct Batch {
     };
     std::vector<End> ends;
     std::exception_ptr error;
-    bool done = false;  // guarded by the run's mutex
+    bool done = false; // guarded by the run's mutex
 };
 
 class BatchRun {
 public:
     BatchRun(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
              std::vector<EmployeeRows>& groups, int threads, const WorkingTables& tables)
-        : shared_(shared), chosen_(chosen), groups_(groups), tables_(tables) {
+        : shared_(shared)
+        , chosen_(chosen)
+        , groups_(groups)
+        , tables_(tables)
+    {
         // Batches small enough for the threads to share the work evenly, large enough to be cheap.
         const std::size_t size =
             std::clamp<std::size_t>(chosen.size() / (static_cast<std::size_t>(threads) * 16), 1, 64);
@@ -90,31 +99,35 @@ public:
                 helpers_.emplace_back([this] {
                     try {
                         EmployeeCalculator calculator(shared_);
-                        while (TakeBatch(calculator)) {
-                        }
+                        while (TakeBatch(calculator)) { }
                     } catch (...) {
                         // No calculator for this thread: the others take its share.
                     }
                 });
             } catch (const std::system_error&) {
-                break;  // fewer threads: the calling thread takes the rest
+                break; // fewer threads: the calling thread takes the rest
             }
         }
     }
     BatchRun(const BatchRun&) = delete;
     BatchRun& operator=(const BatchRun&) = delete;
-    ~BatchRun() {
+    ~BatchRun()
+    {
         stop_ = true;
-        for (std::thread& t : helpers_) t.join();
+        for (std::thread& t : helpers_)
+            t.join();
     }
 
     // Hands the batches' rows over in order, calculating batches itself while it waits.
-    void HandOver(WorkingTables& tables, std::vector<RunProblem>& problems, RunSummary& summary) {
+    void HandOver(WorkingTables& tables, std::vector<RunProblem>& problems, RunSummary& summary)
+    {
         EmployeeCalculator calculator(shared_);
         for (std::unique_ptr<Batch>& batch : batches_) {
             WaitFor(*batch, calculator);
-            if (batch->error) std::rethrow_exception(batch->error);
-            if (!HandOverBatch(*batch, tables, problems, summary)) return;
+            if (batch->error)
+                std::rethrow_exception(batch->error);
+            if (!HandOverBatch(*batch, tables, problems, summary))
+                return;
             GiveBack(std::move(batch->out));
             batch.reset();
         }
@@ -122,9 +135,11 @@ public:
 
 private:
     // Takes the next batch nobody has taken and calculates it; false when none is left.
-    bool TakeBatch(EmployeeCalculator& calculator) {
+    bool TakeBatch(EmployeeCalculator& calculator)
+    {
         const std::size_t b = next_.fetch_add(1);
-        if (b >= batches_.size()) return false;
+        if (b >= batches_.size())
+            return false;
         Batch& batch = *batches_[b];
         if (!stop_) {
             try {
@@ -142,7 +157,8 @@ private:
     }
 
     // Emptied tables for a batch: used ones when there are, else new ones.
-    std::unique_ptr<BatchTables> TakeTables() {
+    std::unique_ptr<BatchTables> TakeTables()
+    {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!spare_.empty()) {
@@ -157,19 +173,22 @@ private:
         return out;
     }
 
-    void GiveBack(std::unique_ptr<BatchTables> out) {
-        out->tables.Clear();  // keeps the room and the MemStat definition
+    void GiveBack(std::unique_ptr<BatchTables> out)
+    {
+        out->tables.Clear(); // keeps the room and the MemStat definition
         out->problems.clear();
         std::lock_guard<std::mutex> lock(mutex_);
         spare_.push_back(std::move(out));
     }
 
-    void Calculate(Batch& batch, EmployeeCalculator& calculator) {
+    void Calculate(Batch& batch, EmployeeCalculator& calculator)
+    {
         batch.out = TakeTables();
         WorkingTables& t = batch.out->tables;
         std::vector<RunProblem>& problems = batch.out->problems;
         std::size_t punches = 0;
-        for (std::size_t i = batch.first; i < batch.last; ++i) punches += groups_[i].punches.size();
+        for (std::size_t i = batch.first; i < batch.last; ++i)
+            punches += groups_[i].punches.size();
         t.MemRecord2.rows.reserve(punches);
         batch.ends.reserve(batch.last - batch.first);
         for (std::size_t i = batch.first; i < batch.last; ++i) {
@@ -185,13 +204,16 @@ private:
         }
     }
 
-    void WaitFor(Batch& batch, EmployeeCalculator& calculator) {
+    void WaitFor(Batch& batch, EmployeeCalculator& calculator)
+    {
         for (;;) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                if (batch.done) return;
+                if (batch.done)
+                    return;
             }
-            if (!TakeBatch(calculator)) break;
+            if (!TakeBatch(calculator))
+                break;
         }
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [&] { return batch.done; });
@@ -199,13 +221,15 @@ private:
 
     // Moves the batch's rows over employee by employee; false when the run was cancelled.
     bool HandOverBatch(Batch& batch, WorkingTables& tables, std::vector<RunProblem>& problems,
-                       RunSummary& summary) {
+                       RunSummary& summary)
+    {
         WorkingTables& from = batch.out->tables;
         std::vector<RunProblem>& fromProblems = batch.out->problems;
         Batch::End begin;
         for (std::size_t k = 0; k < batch.ends.size(); ++k) {
             const std::size_t i = batch.first + k;
-            if (!BeforeEmployee(shared_, chosen_, i, summary)) return false;
+            if (!BeforeEmployee(shared_, chosen_, i, summary))
+                return false;
             const Batch::End& end = batch.ends[k];
             if (!end.calculated) {
                 ++summary.employeesPassedOver;
@@ -215,11 +239,14 @@ private:
                 tables.MemRecord2.Append(std::move(from.MemRecord2.rows[r]));
             for (std::size_t r = begin.periods; r < end.periods; ++r)
                 tables.MemUClass.push_back(std::move(from.MemUClass[r]));
-            for (std::size_t r = begin.abnor; r < end.abnor; ++r) tables.MemAbnor.Append(std::move(from.MemAbnor.rows[r]));
+            for (std::size_t r = begin.abnor; r < end.abnor; ++r)
+                tables.MemAbnor.Append(std::move(from.MemAbnor.rows[r]));
             for (std::size_t r = begin.stat; r < end.stat; ++r)
                 tables.MemStat.table.Append(std::move(from.MemStat.table.rows[r]));
-            for (std::size_t r = begin.day; r < end.day; ++r) tables.MemDay.push_back(std::move(from.MemDay[r]));
-            for (std::size_t r = begin.problems; r < end.problems; ++r) problems.push_back(std::move(fromProblems[r]));
+            for (std::size_t r = begin.day; r < end.day; ++r)
+                tables.MemDay.push_back(std::move(from.MemDay[r]));
+            for (std::size_t r = begin.problems; r < end.problems; ++r)
+                problems.push_back(std::move(fromProblems[r]));
             ++summary.employeesCalculated;
             begin = end;
         }
@@ -231,19 +258,20 @@ private:
     std::vector<EmployeeRows>& groups_;
     const WorkingTables& tables_;
     std::vector<std::unique_ptr<Batch>> batches_;
-    std::vector<std::unique_ptr<BatchTables>> spare_;  // guarded by the mutex
-    std::atomic<std::size_t> next_{0};
-    std::atomic<bool> stop_{false};
+    std::vector<std::unique_ptr<BatchTables>> spare_; // guarded by the mutex
+    std::atomic<std::size_t> next_ {0};
+    std::atomic<bool> stop_ {false};
     std::mutex mutex_;
     std::condition_variable done_;
-    std::vector<std::thread> helpers_;  // last: started once everything above exists
+    std::vector<std::thread> helpers_; // last: started once everything above exists
 };
 
-}  // namespace
+} // namespace
 
 void CalculateEmployees(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
                         std::vector<EmployeeRows>& groups, int threads, WorkingTables& tables,
-                        std::vector<RunProblem>& problems, RunSummary& summary) {
+                        std::vector<RunProblem>& problems, RunSummary& summary)
+{
     if (threads <= 1 || chosen.size() < 2) {
         CalculateInTurn(shared, chosen, groups, tables, problems, summary);
         return;
@@ -252,4 +280,4 @@ void CalculateEmployees(const RunShared& shared, const std::vector<const Employe
     run.HandOver(tables, problems, summary);
 }
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

@@ -21,4 +21,4 @@ void CalculateEmployees(const RunShared& shared, const std::vector<const Employe
                         std::vector<EmployeeRows>& groups, int threads, WorkingTables& tables,
                         std::vector<RunProblem>& problems, RunSummary& summary);
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

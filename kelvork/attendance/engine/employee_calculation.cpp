@@ -10,33 +10,40 @@ namespace kelvork::engine {
 
 namespace {
 
-std::string_view Trimmed(std::string_view s) {
+std::string_view Trimmed(std::string_view s)
+{
     const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos)
+        return {};
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<EmployeeRows> GroupByEmployee(const CalcInput& input,
                                           const std::vector<const EmployeeRow*>& chosen,
-                                          std::vector<RunProblem>& problems) {
+                                          std::vector<RunProblem>& problems)
+{
     std::unordered_map<std::string_view, std::size_t> index;
     index.reserve(chosen.size());
-    for (std::size_t i = 0; i < chosen.size(); ++i) index.emplace(chosen[i]->Userid, i);
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+        index.emplace(chosen[i]->Userid, i);
     std::vector<EmployeeRows> groups(chosen.size());
     auto find = [&](std::string_view userid) -> EmployeeRows* {
         auto it = index.find(userid);
         return it == index.end() ? nullptr : &groups[it->second];
     };
     for (const AssignmentRow& a : input.assignments) {
-        if (auto* g = find(a.Userid)) g->assignments.push_back(&a);
+        if (auto* g = find(a.Userid))
+            g->assignments.push_back(&a);
     }
     for (const TempShiftRow& t : input.tempShifts) {
-        if (auto* g = find(t.Userid)) g->tempShifts.push_back(&t);
+        if (auto* g = find(t.Userid))
+            g->tempShifts.push_back(&t);
     }
     for (const LeaveRow& l : input.leaves) {
-        if (auto* g = find(l.Userid)) g->leaves.push_back(&l);
+        if (auto* g = find(l.Userid))
+            g->leaves.push_back(&l);
     }
     // An employee's punches mostly come one after another: the last group found is kept.
     const CompactText* lastUserid = nullptr;
@@ -47,7 +54,8 @@ std::vector<EmployeeRows> GroupByEmployee(const CalcInput& input,
             lastGroup = find(p.Userid);
         }
         EmployeeRows* g = lastGroup;
-        if (g == nullptr) continue;
+        if (g == nullptr)
+            continue;
         auto t = ParseMoment(p.Checktime);
         if (!t) {
             problems.push_back({p.Userid.str(), "Checkinout", "Checktime=" + p.Checktime.str(),
@@ -66,11 +74,16 @@ std::vector<EmployeeRows> GroupByEmployee(const CalcInput& input,
 }
 
 EmployeeCalculator::EmployeeCalculator(const RunShared& shared)
-    : shared_(shared), matchTexts_(shared.input.texts) {}
+    : shared_(shared)
+    , matchTexts_(shared.input.texts)
+{
+}
 
 bool EmployeeCalculator::Calculate(const EmployeeRow& employee, EmployeeRows& rows, WorkingTables& tables,
-                                   std::vector<RunProblem>& problems) {
-    if (!employee.IsAtt) return false;
+                                   std::vector<RunProblem>& problems)
+{
+    if (!employee.IsAtt)
+        return false;
     const CalcInput& input = shared_.input;
     const RunRequest& request = shared_.request;
 
@@ -81,8 +94,8 @@ bool EmployeeCalculator::Calculate(const EmployeeRow& employee, EmployeeRows& ro
     tables.MemDay.push_back(std::move(day));
     const std::size_t memDayRow = tables.MemDay.size() - 1;
 
-    EmployeePlan plan{employee.Userid, employee.Deptname, employee.Name, employee.Isrest,
-                      std::move(rows.assignments), std::move(rows.tempShifts)};
+    EmployeePlan plan {employee.Userid, employee.Deptname,           employee.Name,
+                       employee.Isrest, std::move(rows.assignments), std::move(rows.tempShifts)};
     memTab_ = ResolvePlannedPeriods(shared_.catalog, plan, request.firstDate, request.lastDate,
                                     input.parameters.basePar.Twoday, plannedTexts_, problems);
 
@@ -90,14 +103,16 @@ bool EmployeeCalculator::Calculate(const EmployeeRow& employee, EmployeeRows& ro
     // several overlapping periods holds the longer span of punches.
     memRecord_.Clear();
     stored_.clear();
-    for (const PunchToMatch& p : rows.punches) stored_.push_back(p.time);
+    for (const PunchToMatch& p : rows.punches)
+        stored_.push_back(p.time);
     PunchMatcher matcher(memTab_, memRecord_, {employee.Userid, employee.Name, employee.Deptname}, stored_,
                          matchTexts_);
     const Moment spanFrom = MomentOf(request.firstDate, request.firstTime);
     const Moment spanTo = MomentOf(request.lastDate, request.lastTime);
     char checktime[kMomentTextSize];
     for (const PunchToMatch& p : rows.punches) {
-        if (p.time < spanFrom || p.time > spanTo) continue;
+        if (p.time < spanFrom || p.time > spanTo)
+            continue;
         WriteMomentText(checktime, p.time);
         const std::string_view text(checktime, sizeof checktime);
         // The punch list shows the time in its canonical form; a stored text in that form is shared.
@@ -111,8 +126,8 @@ bool EmployeeCalculator::Calculate(const EmployeeRow& employee, EmployeeRows& ro
     tables.MemStat.AppendEmployee(employee.Userid, employee.Deptname, employee.Name);
     SelectPeriodsToEvaluate(memTab_);
     EvaluatePeriods(memTab_, shared_.evaluation, totals, problems);
-    EmployeeRun run{input,  request, employee, memTab_,    memRecord_, rows.leaves, shared_.rules,
-                    totals, tables,  memStatRow, memDayRow, problems};
+    EmployeeRun run {input,         request, employee, memTab_,    memRecord_, rows.leaves,
+                     shared_.rules, totals,  tables,   memStatRow, memDayRow,  problems};
     if (shared_.callbacks.leavesAndOutings) {
         shared_.callbacks.leavesAndOutings(run);
     } else {
@@ -128,8 +143,9 @@ bool EmployeeCalculator::Calculate(const EmployeeRow& employee, EmployeeRows& ro
     MoveEvaluatedPeriods(memTab_, tables.MemUClass);
     // The employee's punches join the run's punch list; nothing after the matching changes
     // them, so they move there once the employee is finished.
-    for (MemRecordRow& r : memRecord_.rows) tables.MemRecord2.Append(std::move(r));
+    for (MemRecordRow& r : memRecord_.rows)
+        tables.MemRecord2.Append(std::move(r));
     return true;
 }
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

@@ -17,7 +17,7 @@ struct EmployeeRows {
     std::vector<const AssignmentRow*> assignments;
     std::vector<const TempShiftRow*> tempShifts;
     std::vector<const LeaveRow*> leaves;
-    std::vector<PunchToMatch> punches;  // the employee's readable punches, in time order
+    std::vector<PunchToMatch> punches; // the employee's readable punches, in time order
 };
 
 // The rows of `input` grouped by the employees of `chosen` (same positions). A punch whose time
@@ -58,4 +58,4 @@ private:
     MatchTexts matchTexts_;
 };
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

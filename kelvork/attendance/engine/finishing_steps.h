@@ -19,4 +19,4 @@ void MarkDays(EmployeeRun& run);
 // kept as given).
 RunCallbacks WithStandardFinishing(RunCallbacks callbacks = {});
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

@@ -11,17 +11,20 @@ namespace {
 // What the overlay remembers of a period across the employee's leaves.
 struct PeriodMemory {
     bool touched = false;
-    bool absent = false;            // absent as the evaluation left it, before any leave
-    bool workdayGivenBack = false;  // its attended workday was taken off once already
-    bool removed = false;           // a floating period a leave touched
+    bool absent = false;           // absent as the evaluation left it, before any leave
+    bool workdayGivenBack = false; // its attended workday was taken off once already
+    bool removed = false;          // a floating period a leave touched
 };
 
 // 1 for an item counted by occurrences, else the figure of `minutes` (unit minutes or hours) or
 // of `workdays` (unit workdays).
-double CountShare(const StatRules& rules, StatItemIndex item, double minutes, double workdays) {
+double CountShare(const StatRules& rules, StatItemIndex item, double minutes, double workdays)
+{
     const TStatItem& it = rules.Item(item);
-    if (it.Istimes) return 1.0;
-    if (it.Units == UnitMinutes || it.Units == UnitHours) return rules.Figure(item, minutes, ValueKind::Minutes);
+    if (it.Istimes)
+        return 1.0;
+    if (it.Units == UnitMinutes || it.Units == UnitHours)
+        return rules.Figure(item, minutes, ValueKind::Minutes);
     return rules.Figure(item, workdays, ValueKind::Workdays);
 }
 
@@ -29,17 +32,28 @@ class LeaveOverlay {
 public:
     LeaveOverlay(std::vector<MemTabRow>& memTab, const LeaveContext& ctx, StatTotals& totals,
                  MemStatRow& statRow, NumberedTable<MemAbnorRow>& memAbnor, std::vector<RunProblem>& problems)
-        : memTab_(memTab), memory_(memTab.size()), ctx_(ctx), rules_(ctx.rules), t_(totals),
-          stat_(statRow), memAbnor_(memAbnor), problems_(problems) {}
+        : memTab_(memTab)
+        , memory_(memTab.size())
+        , ctx_(ctx)
+        , rules_(ctx.rules)
+        , t_(totals)
+        , stat_(statRow)
+        , memAbnor_(memAbnor)
+        , problems_(problems)
+    {
+    }
 
-    void Lay(const LeaveRow& leave) {
+    void Lay(const LeaveRow& leave)
+    {
         const auto begin = ParseMoment(leave.BeginTime);
         const auto end = ParseMoment(leave.EndTime);
         if (!begin || !end) {
             return Report(leave, "leave left out: its times cannot be read");
         }
-        if (!(*begin < ctx_.spanEnd && *end > ctx_.spanBegin)) return;  // outside the span
-        if (*end < *begin) return Report(leave, "leave left out: it ends before it begins");
+        if (!(*begin<ctx_.spanEnd&& * end> ctx_.spanBegin))
+            return; // outside the span
+        if (*end < *begin)
+            return Report(leave, "leave left out: it ends before it begins");
 
         // The leave's ends cut to the minute, as clock texts compare with the periods' times.
         const std::string lb = MomentText(*begin).substr(0, 16);
@@ -48,23 +62,25 @@ public:
         const Moment leMoment = *end - *end % 60;
         const std::string leaveType = LeaveType(leave.LeaveClassid);
 
-        double w = 0;  // minutes inside periods
-        double d = 0;  // workdays inside periods
+        double w = 0; // minutes inside periods
+        double d = 0; // workdays inside periods
         for (std::size_t i = 0; i < memTab_.size(); ++i) {
             MemTabRow& row = memTab_[i];
             PeriodMemory& mem = memory_[i];
-            if (mem.removed || row.MaxFlag != MaxEvaluated) continue;
-            if (!(row.OffTime >= lb && row.OnTime <= le)) continue;
+            if (mem.removed || row.MaxFlag != MaxEvaluated)
+                continue;
+            if (!(row.OffTime >= lb && row.OnTime <= le))
+                continue;
             if (row.IsFreeTime) {
-                mem.removed = true;  // what the evaluation counted for it stays counted
+                mem.removed = true; // what the evaluation counted for it stays counted
                 continue;
             }
             const auto on = ParseMoment(row.OnTime.view());
             const auto off = ParseMoment(row.OffTime.view());
             if (!on || !off) {
                 problems_.push_back({row.Ucode.str(), "MemTab",
-                                     row.UDate.str() + " " + row.TimeName.str() + " OnTime=" +
-                                         row.OnTime.str() + " OffTime=" + row.OffTime.str(),
+                                     row.UDate.str() + " " + row.TimeName.str() +
+                                         " OnTime=" + row.OnTime.str() + " OffTime=" + row.OffTime.str(),
                                      "leave not laid over the period: its times cannot be read"});
                 continue;
             }
@@ -76,12 +92,16 @@ public:
             row.Memo = row.Memo.empty() ? leaveType : row.Memo.str() + ";" + leaveType;
 
             const bool onInside = row.OnTime <= lb;   // the period starts before the leave
-            const bool offInside = row.OffTime >= le;  // the period ends after the leave
+            const bool offInside = row.OffTime >= le; // the period ends after the leave
             double k = 0;
-            if (onInside && offInside) k = static_cast<double>(leMoment - lbMoment) / 60;
-            else if (onInside) k = static_cast<double>(*off - lbMoment) / 60;
-            else if (offInside) k = static_cast<double>(leMoment - *on) / 60;
-            else k = row.WorkLong;
+            if (onInside && offInside)
+                k = static_cast<double>(leMoment - lbMoment) / 60;
+            else if (onInside)
+                k = static_cast<double>(*off - lbMoment) / 60;
+            else if (offInside)
+                k = static_cast<double>(leMoment - *on) / 60;
+            else
+                k = row.WorkLong;
             const double wl = row.WorkLong;
             double dk = wl > 0 ? row.Workday * k / wl : 0;
             if (wl < k) {
@@ -92,10 +112,19 @@ public:
             if (onInside && !offInside) {
                 // Leave from inside the period to after its end: the check-out side first.
                 ClearCheckOut(row);
-                if (row.OnTime == lb) ClearCheckIn(row); else OpenCheckIn(row);
+                if (row.OnTime == lb)
+                    ClearCheckIn(row);
+                else
+                    OpenCheckIn(row);
             } else {
-                if (!onInside || row.OnTime == lb) ClearCheckIn(row); else OpenCheckIn(row);
-                if (!offInside || row.OffTime == le) ClearCheckOut(row); else OpenCheckOut(row);
+                if (!onInside || row.OnTime == lb)
+                    ClearCheckIn(row);
+                else
+                    OpenCheckIn(row);
+                if (!offInside || row.OffTime == le)
+                    ClearCheckOut(row);
+                else
+                    OpenCheckOut(row);
             }
 
             if (mem.absent) {
@@ -137,19 +166,23 @@ public:
     }
 
     // Removes the floating periods the leaves touched.
-    void RemoveTouchedFloating() {
+    void RemoveTouchedFloating()
+    {
         std::size_t i = 0;
         std::erase_if(memTab_, [&](const MemTabRow&) { return memory_[i++].removed; });
     }
 
 private:
-    std::string LeaveType(int classid) const {
-        if (classid == 0) return ctx_.texts.Beaway;
+    std::string LeaveType(int classid) const
+    {
+        if (classid == 0)
+            return ctx_.texts.Beaway;
         const TLeaveClass* c = FindLeaveClass(ctx_.params, classid);
         return c ? c->Classname : std::string();
     }
 
-    void Report(const LeaveRow& leave, const char* text) {
+    void Report(const LeaveRow& leave, const char* text)
+    {
         problems_.push_back({leave.Userid, "UserLeave",
                              "Lsh=" + std::to_string(leave.Lsh) + " BeginTime=" + leave.BeginTime +
                                  " EndTime=" + leave.EndTime,
@@ -157,22 +190,27 @@ private:
     }
 
     // The employee still had to check in before the leave began.
-    void OpenCheckIn(MemTabRow& row) {
-        if (!row.AOntime.empty() || row.IsNoIn) return;
+    void OpenCheckIn(MemTabRow& row)
+    {
+        if (!row.AOntime.empty() || row.IsNoIn)
+            return;
         row.IsNoIn = true;
         row.AbnorFlag = AbnorNoIn;
         t_.Noin += 1;
     }
 
-    void OpenCheckOut(MemTabRow& row) {
-        if (!row.AOfftime.empty() || row.IsNoOut) return;
+    void OpenCheckOut(MemTabRow& row)
+    {
+        if (!row.AOfftime.empty() || row.IsNoOut)
+            return;
         row.IsNoOut = true;
         row.AbnorFlag = AbnorNoOut;
         t_.Noout += 1;
     }
 
     // The leave explains a missing check-in and a lateness.
-    void ClearCheckIn(MemTabRow& row) {
+    void ClearCheckIn(MemTabRow& row)
+    {
         if (row.IsNoIn) {
             row.IsNoIn = false;
             t_.Noin -= 1;
@@ -183,7 +221,8 @@ private:
         }
     }
 
-    void ClearCheckOut(MemTabRow& row) {
+    void ClearCheckOut(MemTabRow& row)
+    {
         if (row.IsNoOut) {
             row.IsNoOut = false;
             t_.Noout -= 1;
@@ -195,7 +234,8 @@ private:
     }
 
     // Gives a lateness or early leave (a duration text) back to Worktime and its total.
-    void GiveBack(const MemTabRow& row, std::string_view duration, StatItemIndex item, double& total) {
+    void GiveBack(const MemTabRow& row, std::string_view duration, StatItemIndex item, double& total)
+    {
         const auto seconds = ParseTimeOfDay(duration);
         if (!seconds) {
             problems_.push_back({row.Ucode.str(), "MemTab",
@@ -217,27 +257,33 @@ private:
     std::vector<RunProblem>& problems_;
 };
 
-}  // namespace
+} // namespace
 
 void OverlayLeaves(std::vector<MemTabRow>& memTab, std::span<const LeaveRow* const> leaves,
                    const LeaveContext& ctx, StatTotals& totals, MemStatRow& statRow,
-                   NumberedTable<MemAbnorRow>& memAbnor, std::vector<RunProblem>& problems) {
-    if (leaves.empty()) return;
+                   NumberedTable<MemAbnorRow>& memAbnor, std::vector<RunProblem>& problems)
+{
+    if (leaves.empty())
+        return;
     LeaveOverlay overlay(memTab, ctx, totals, statRow, memAbnor, problems);
-    for (const LeaveRow* leave : leaves) overlay.Lay(*leave);
+    for (const LeaveRow* leave : leaves)
+        overlay.Lay(*leave);
     overlay.RemoveTouchedFloating();
 }
 
 void AddOutAndFreeOvertime(const std::vector<MemRecordRow>& memRecord, const StatRules& rules,
-                           const CalcTexts& texts, StatTotals& totals,
-                           NumberedTable<MemAbnorRow>& memAbnor, std::vector<RunProblem>& problems) {
+                           const CalcTexts& texts, StatTotals& totals, NumberedTable<MemAbnorRow>& memAbnor,
+                           std::vector<RunProblem>& problems)
+{
     for (std::size_t i = 0; i + 1 < memRecord.size(); ++i) {
         const MemRecordRow& first = memRecord[i];
         const MemRecordRow& second = memRecord[i + 1];
-        if (first.Disposeplan == texts.DisposeRecord) continue;
+        if (first.Disposeplan == texts.DisposeRecord)
+            continue;
         const bool freeOvertime = first.Utype == "i" && second.Utype == "o";
         const bool goingOut = first.Utype == "0" && second.Utype == "1";
-        if (!freeOvertime && !goingOut) continue;
+        if (!freeOvertime && !goingOut)
+            continue;
 
         const auto from = ParseMoment(first.Checktime.view());
         const auto to = ParseMoment(second.Checktime.view());
@@ -266,8 +312,8 @@ void AddOutAndFreeOvertime(const std::vector<MemRecordRow>& memRecord, const Sta
             totals.Awaytime += rules.Count(ItemOut, static_cast<double>(m), ValueKind::Seconds);
         }
         memAbnor.Append(std::move(entry));
-        ++i;  // continue after the second punch
+        ++i; // continue after the second punch
     }
 }
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

@@ -16,11 +16,11 @@ namespace kelvork::engine {
 // What the leave overlay reads besides the periods and leaves. Everything is borrowed for the call.
 struct LeaveContext {
     const StatRules& rules;
-    const AttendanceParameters& params;  // the leave classes
-    const CalcTexts& texts;              // Beaway, the text of a business trip
-    const MemStatTable& memStat;         // the leave-class columns of MemStat
-    Moment spanBegin = 0;                // the run's first date at its first time
-    Moment spanEnd = 0;                  // the run's last date at its last time
+    const AttendanceParameters& params; // the leave classes
+    const CalcTexts& texts;             // Beaway, the text of a business trip
+    const MemStatTable& memStat;        // the leave-class columns of MemStat
+    Moment spanBegin = 0;               // the run's first date at its first time
+    Moment spanEnd = 0;                 // the run's last date at its last time
 };
 
 // Lays the employee's leaves (UserLeave rows, in table order) over the evaluated periods of
@@ -44,7 +44,7 @@ void OverlayLeaves(std::vector<MemTabRow>& memTab, std::span<const LeaveRow* con
 // Freeovertime, going out takes its hours off Worktime and counts Awaytime. Punch times that
 // cannot be read are reported and make no entry.
 void AddOutAndFreeOvertime(const std::vector<MemRecordRow>& memRecord, const StatRules& rules,
-                           const CalcTexts& texts, StatTotals& totals,
-                           NumberedTable<MemAbnorRow>& memAbnor, std::vector<RunProblem>& problems);
+                           const CalcTexts& texts, StatTotals& totals, NumberedTable<MemAbnorRow>& memAbnor,
+                           std::vector<RunProblem>& problems);
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

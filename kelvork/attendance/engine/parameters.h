@@ -16,27 +16,35 @@ namespace kelvork::engine {
 // The BasePara row. Durations are minutes; the three rates are factors (stored with one decimal).
 struct TBasePar {
     std::string Company;
-    int Twoday = 0;           // 0: a period passing midnight belongs to its first date; 1: to its second
-    bool Noclockin = false;   // a missing required check-in counts as `Latetime` minutes of lateness
-    bool Noclockout = false;  // a missing required check-out counts as `Leavetime` minutes of early leave
-    bool Isovertime = false;  // a check-out more than `Overtime` minutes after the end of work is overtime
+    int Twoday = 0;          // 0: a period passing midnight belongs to its first date; 1: to its second
+    bool Noclockin = false;  // a missing required check-in counts as `Latetime` minutes of lateness
+    bool Noclockout = false; // a missing required check-out counts as `Leavetime` minutes of early leave
+    bool Isovertime = false; // a check-out more than `Overtime` minutes after the end of work is overtime
     int Latetime = 60;
     int Leavetime = 60;
     int Overtime = 60;
-    int Workdaylong = 480;    // minutes of one workday
-    double WOvertime = 1;     // overtime rate on workdays
-    double HOvertime = 1;     // on rest days (Saturday and Sunday)
-    double FOvertime = 1;     // on holidays
-    bool IsovertimeIn = false;  // a check-in more than `OvertimeIn` minutes before the start is overtime
+    int Workdaylong = 480;     // minutes of one workday
+    double WOvertime = 1;      // overtime rate on workdays
+    double HOvertime = 1;      // on rest days (Saturday and Sunday)
+    double FOvertime = 1;      // on holidays
+    bool IsovertimeIn = false; // a check-in more than `OvertimeIn` minutes before the start is overtime
     int OvertimeIn = 0;
-    bool DeductIn = false;    // early-arrival overtime counts only the part beyond `OvertimeIn`
-    bool DeductOut = false;   // late-departure overtime counts only the part beyond `Overtime`
+    bool DeductIn = false;  // early-arrival overtime counts only the part beyond `OvertimeIn`
+    bool DeductOut = false; // late-departure overtime counts only the part beyond `Overtime`
 };
 
 // Units of a statistic item's figures.
-enum StatUnit : int { UnitMinutes = 0, UnitHours = 1, UnitWorkdays = 2 };
+enum StatUnit : int {
+    UnitMinutes = 0,
+    UnitHours = 1,
+    UnitWorkdays = 2
+};
 // Rounding of a statistic item's figures to multiples of its minimum.
-enum StatRounding : int { RoundDown = 0, RoundUp = 1, RoundNearest = 2 };
+enum StatRounding : int {
+    RoundDown = 0,
+    RoundUp = 1,
+    RoundNearest = 2
+};
 
 // One statistic item (one Statitems row).
 struct TStatItem {
@@ -83,7 +91,7 @@ struct TLeaveClass {
     int Classid = 0;
     std::string Classname;
     int ViewColor = 0;
-    std::string Showas;  // one or two characters marking the class in the day table
+    std::string Showas; // one or two characters marking the class in the day table
 };
 
 // Everything of the parameters one calculation run reads.
@@ -91,7 +99,7 @@ struct AttendanceParameters {
     TBasePar basePar;
     TStatItems items = DefaultStatItems();
     TSyshint syshint;
-    std::vector<TLeaveClass> leaveClasses;  // in LeaveClass table order
+    std::vector<TLeaveClass> leaveClasses; // in LeaveClass table order
 };
 
 // The unit caption of an item: `Times` for an item counted by occurrences, else the Minute, Hour or
@@ -101,4 +109,4 @@ const std::string& UnitCaption(const TStatItem& item, const TSyshint& hint);
 // The leave class with `classid`, or nullptr when there is none.
 const TLeaveClass* FindLeaveClass(const AttendanceParameters& params, int classid);
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

@@ -7,7 +7,8 @@
 
 namespace kelvork::engine {
 
-int DayType(DayNumber day, const std::vector<HolidaySpan>& holidays) {
+int DayType(DayNumber day, const std::vector<HolidaySpan>& holidays)
+{
     const Moment midnight = MomentOf(day, 0);
     for (const HolidaySpan& h : holidays)
         if (h.begin <= midnight && midnight < h.begin + static_cast<Moment>(h.Days) * kSecondsPerDay)
@@ -16,12 +17,13 @@ int DayType(DayNumber day, const std::vector<HolidaySpan>& holidays) {
     return weekday == 0 || weekday == 6 ? DayRest : DayWorkday;
 }
 
-void SelectPeriodsToEvaluate(std::vector<MemTabRow>& memTab) {
+void SelectPeriodsToEvaluate(std::vector<MemTabRow>& memTab)
+{
     std::erase_if(memTab, [](const MemTabRow& row) { return row.UDate.empty(); });
 
     struct DateState {
-        bool chosen = false;   // the matching chose a period of this date
-        std::size_t last = 0;  // the date's last period in MemTab order
+        bool chosen = false;  // the matching chose a period of this date
+        std::size_t last = 0; // the date's last period in MemTab order
     };
     std::unordered_map<std::string_view, DateState> dates;
     for (std::size_t i = 0; i < memTab.size(); ++i) {
@@ -30,9 +32,11 @@ void SelectPeriodsToEvaluate(std::vector<MemTabRow>& memTab) {
         d.last = i;
     }
     for (MemTabRow& row : memTab)
-        if (row.MaxFlag == MaxChosenByPunches || !row.AutoClass) row.MaxFlag = MaxEvaluated;
+        if (row.MaxFlag == MaxChosenByPunches || !row.AutoClass)
+            row.MaxFlag = MaxEvaluated;
     for (const auto& [date, d] : dates)
-        if (!d.chosen) memTab[d.last].MaxFlag = MaxEvaluated;
+        if (!d.chosen)
+            memTab[d.last].MaxFlag = MaxEvaluated;
 }
 
 namespace {
@@ -40,11 +44,19 @@ namespace {
 class PeriodEvaluator {
 public:
     PeriodEvaluator(const EvaluationContext& ctx, StatTotals& totals, std::vector<RunProblem>& problems)
-        : ctx_(ctx), rules_(ctx.rules), bp_(ctx.basePar), t_(totals), problems_(problems) {}
+        : ctx_(ctx)
+        , rules_(ctx.rules)
+        , bp_(ctx.basePar)
+        , t_(totals)
+        , problems_(problems)
+    {
+    }
 
-    void Evaluate(MemTabRow& row) {
+    void Evaluate(MemTabRow& row)
+    {
         const auto day = ParseDateText(row.UDate.view());
-        if (!day) return Unreadable(row, "UDate", row.UDate.view());
+        if (!day)
+            return Unreadable(row, "UDate", row.UDate.view());
         dayType_ = DayType(*day, ctx_.holidays);
         if (row.IsFreeTime)
             EvaluateFloating(row);
@@ -54,7 +66,8 @@ public:
 
 private:
     // Reads a clock or punch text of the period; reports it when it is set but unreadable.
-    bool Read(const MemTabRow& row, const char* field, std::string_view text, Moment& out) {
+    bool Read(const MemTabRow& row, const char* field, std::string_view text, Moment& out)
+    {
         const auto m = ParseMoment(text);
         if (!m) {
             Unreadable(row, field, text);
@@ -64,32 +77,37 @@ private:
         return true;
     }
 
-    void Unreadable(const MemTabRow& row, const char* field, std::string_view text) {
-        problems_.push_back({row.Ucode.str(), "MemTab",
-                             row.UDate.str() + " " + row.TimeName.str() + " " + field + "=" +
-                                 std::string(text),
-                             "period not evaluated: the time cannot be read"});
+    void Unreadable(const MemTabRow& row, const char* field, std::string_view text)
+    {
+        problems_.push_back(
+            {row.Ucode.str(), "MemTab",
+             row.UDate.str() + " " + row.TimeName.str() + " " + field + "=" + std::string(text),
+             "period not evaluated: the time cannot be read"});
     }
 
-    double Rate() const {
+    double Rate() const
+    {
         return dayType_ == DayHoliday ? bp_.FOvertime : dayType_ == DayRest ? bp_.HOvertime : bp_.WOvertime;
     }
 
     // Adds an overtime figure to the total of its day type and to all overtime.
-    void AddOvertime(double j) {
+    void AddOvertime(double j)
+    {
         (dayType_ == DayHoliday ? t_.FOvertime : dayType_ == DayRest ? t_.HOvertime : t_.WOvertime) += j;
         t_.Overtime += j;
     }
 
     // Early-arrival or late-departure overtime of e seconds: the rate multiplies the figure.
-    void CountEdgeOvertime(Moment e) {
+    void CountEdgeOvertime(Moment e)
+    {
         if (rules_.Item(ItemOvertime).Istimes)
             t_.Overtime += 1;
         else
             AddOvertime(rules_.Figure(ItemOvertime, static_cast<double>(e), ValueKind::Seconds) * Rate());
     }
 
-    void EvaluateFloating(MemTabRow& row) {
+    void EvaluateFloating(MemTabRow& row)
+    {
         if (row.AOntime.empty() || row.AOfftime.empty()) {
             row.AbnorFlag = AbnorFreeIncomplete;
             return;
@@ -117,10 +135,10 @@ private:
                 j = rules_.Figure(ItemOvertime, row.Workday * (weighted / 60 / row.WorkLong),
                                   ValueKind::Workdays);
             } else {
-                problems_.push_back({row.Ucode.str(), "MemTab",
-                                     row.UDate.str() + " " + row.TimeName.str() +
-                                         " WorkLong=" + std::to_string(row.WorkLong),
-                                     "floating overtime counts 0 workdays: the period has no length"});
+                problems_.push_back(
+                    {row.Ucode.str(), "MemTab",
+                     row.UDate.str() + " " + row.TimeName.str() + " WorkLong=" + std::to_string(row.WorkLong),
+                     "floating overtime counts 0 workdays: the period has no length"});
             }
         } else {
             j = rules_.Figure(ItemOvertime, weighted, ValueKind::Seconds);
@@ -128,15 +146,18 @@ private:
         AddOvertime(j);
     }
 
-    void EvaluateFixed(MemTabRow& row) {
+    void EvaluateFixed(MemTabRow& row)
+    {
         const bool noIn = row.AOntime.empty();
         const bool noOut = row.AOfftime.empty();
         // Every time the judgement needs is read first, so an unreadable one counts nothing at all.
         Moment on = 0, in = 0, off = 0, out = 0;
-        if (!noIn && (!Read(row, "OnTime", row.OnTime.view(), on) || !Read(row, "AOntime", row.AOntime.view(), in)))
+        if (!noIn &&
+            (!Read(row, "OnTime", row.OnTime.view(), on) || !Read(row, "AOntime", row.AOntime.view(), in)))
             return;
         if (!noOut &&
-            (!Read(row, "OffTime", row.OffTime.view(), off) || !Read(row, "AOfftime", row.AOfftime.view(), out)))
+            (!Read(row, "OffTime", row.OffTime.view(), off) ||
+             !Read(row, "AOfftime", row.AOfftime.view(), out)))
             return;
 
         t_.scheduledWorkdays += row.Workday;
@@ -149,7 +170,7 @@ private:
             return;
         }
 
-        Moment overtimeSum = 0;  // the period's early-arrival and late-departure overtime, seconds
+        Moment overtimeSum = 0; // the period's early-arrival and late-departure overtime, seconds
         if (!noIn) {
             const Moment m = in - on;
             if (m > static_cast<Moment>(row.LateTime) * 60) {
@@ -195,25 +216,27 @@ private:
         }
         const TStatItem& item = rules_.Item(ItemOvertime);
         if (item.Istimes) {
-            t_.Overtime += 1;  // TAdd stays as the check-in and check-out left it
+            t_.Overtime += 1; // TAdd stays as the check-in and check-out left it
             return;
         }
         const double r = Rate();
         row.TAdd = FractionalLongDurationText(static_cast<double>(row.WorkLong) * r * 60);
         const double j = item.Units == UnitWorkdays
-                             ? rules_.Figure(ItemOvertime, row.Workday * r, ValueKind::Workdays)
-                             : rules_.Figure(ItemOvertime, row.WorkLong * r, ValueKind::Minutes);
+            ? rules_.Figure(ItemOvertime, row.Workday * r, ValueKind::Workdays)
+            : rules_.Figure(ItemOvertime, row.WorkLong * r, ValueKind::Minutes);
         AddOvertime(j);
     }
 
-    void CountLate(MemTabRow& row, Moment m) {
+    void CountLate(MemTabRow& row, Moment m)
+    {
         t_.Worktime -= static_cast<double>(m) / 3600;
         row.TLate = DurationText(m);
         row.AbnorFlag = AbnorLate;
         t_.Latetime += rules_.Count(ItemLate, static_cast<double>(m), ValueKind::Seconds);
     }
 
-    void CountEarly(MemTabRow& row, Moment m) {
+    void CountEarly(MemTabRow& row, Moment m)
+    {
         t_.Worktime -= static_cast<double>(m) / 3600;
         row.TEarly = DurationText(m);
         row.AbnorFlag = AbnorEarly;
@@ -228,20 +251,23 @@ private:
     int dayType_ = DayWorkday;
 };
 
-}  // namespace
+} // namespace
 
-void EvaluatePeriods(std::vector<MemTabRow>& memTab, const EvaluationContext& ctx,
-                     StatTotals& totals, std::vector<RunProblem>& problems) {
+void EvaluatePeriods(std::vector<MemTabRow>& memTab, const EvaluationContext& ctx, StatTotals& totals,
+                     std::vector<RunProblem>& problems)
+{
     PeriodEvaluator evaluator(ctx, totals, problems);
     for (MemTabRow& row : memTab)
-        if (row.MaxFlag == MaxEvaluated && !row.Ucode.empty()) evaluator.Evaluate(row);
+        if (row.MaxFlag == MaxEvaluated && !row.Ucode.empty())
+            evaluator.Evaluate(row);
 }
 
-void MoveEvaluatedPeriods(std::vector<MemTabRow>& memTab, std::vector<MemUClassRow>& memUClass) {
+void MoveEvaluatedPeriods(std::vector<MemTabRow>& memTab, std::vector<MemUClassRow>& memUClass)
+{
     for (MemTabRow& row : memTab)
         if (row.MaxFlag == MaxEvaluated && !row.Ucode.empty())
             memUClass.emplace_back(std::move(static_cast<PeriodFields&>(row)));
     memTab.clear();
 }
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

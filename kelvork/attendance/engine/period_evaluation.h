@@ -13,7 +13,11 @@
 namespace kelvork::engine {
 
 // Kind of a date for the overtime rates.
-enum DayTypeValue : int { DayWorkday = 0, DayRest = 1, DayHoliday = 2 };
+enum DayTypeValue : int {
+    DayWorkday = 0,
+    DayRest = 1,
+    DayHoliday = 2
+};
 
 // 2 when a holiday covers `day` (begin <= the day's midnight < begin + Days), else 1 on Saturday
 // and Sunday, else 0.
@@ -36,11 +40,11 @@ void SelectPeriodsToEvaluate(std::vector<MemTabRow>& memTab);
 // TEarly, TAdd, IsNoIn, IsNoOut, IsNowork and AbnorFlag and adding to `totals` (which the caller
 // zeroed for the employee). A period whose times cannot be read is reported in `problems` and
 // left as it is; it counts nothing.
-void EvaluatePeriods(std::vector<MemTabRow>& memTab, const EvaluationContext& ctx,
-                     StatTotals& totals, std::vector<RunProblem>& problems);
+void EvaluatePeriods(std::vector<MemTabRow>& memTab, const EvaluationContext& ctx, StatTotals& totals,
+                     std::vector<RunProblem>& problems);
 
 // Moves every evaluated period (MaxFlag 2, an employee number) to the end of `memUClass`, fields
 // Ucode ... AbnorFlag as they are, and empties `memTab`: the employee is finished.
 void MoveEvaluatedPeriods(std::vector<MemTabRow>& memTab, std::vector<MemUClassRow>& memUClass);
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

@@ -8,7 +8,8 @@ namespace kelvork::engine {
 
 namespace {
 
-PreparedPeriod Prepare(const PeriodRow& p, std::vector<RunProblem>& problems) {
+PreparedPeriod Prepare(const PeriodRow& p, std::vector<RunProblem>& problems)
+{
     PreparedPeriod r;
     r.row = &p;
     std::string bad = "Timeid=" + std::to_string(p.Timeid);
@@ -29,8 +30,8 @@ PreparedPeriod Prepare(const PeriodRow& p, std::vector<RunProblem>& problems) {
     windows = read(p.EOuttime, "EOuttime", r.eOut) && windows;
     r.windowsReadable = windows;
     if (!r.Plannable()) {
-        problems.push_back({"", "TimeTable", bad,
-                            "period \"" + p.Timename + "\" is not planned: its times cannot be read"});
+        problems.push_back(
+            {"", "TimeTable", bad, "period \"" + p.Timename + "\" is not planned: its times cannot be read"});
     }
     return r;
 }
@@ -43,31 +44,36 @@ struct Planned {
     bool autoClass = false;
 };
 
-std::string AssignmentText(const AssignmentRow& a) {
+std::string AssignmentText(const AssignmentRow& a)
+{
     return "Schid=" + std::to_string(a.Schid) + " BeginDate=" + a.BeginDate + " EndDate=" + a.EndDate;
 }
 
 // Steps 1 to 7 of the expansion, shared by both forms.
-std::vector<Planned> Expand(const PlanCatalog& catalog, const EmployeePlan& plan, DayNumber s,
-                            DayNumber e, std::vector<RunProblem>& problems) {
+std::vector<Planned> Expand(const PlanCatalog& catalog, const EmployeePlan& plan, DayNumber s, DayNumber e,
+                            std::vector<RunProblem>& problems)
+{
     std::vector<Planned> planned;
-    if (e < s) return planned;
+    if (e < s)
+        return planned;
     const std::string sText = DateText(s);
     const std::string eText = DateText(e);
 
     // Cycle assignments overlapping the range (dates compared as text), the latest start first.
     std::vector<const AssignmentRow*> rows;
     for (const AssignmentRow* a : plan.assignments) {
-        if (a->Userid == plan.Userid && a->BeginDate <= eText && a->EndDate >= sText) rows.push_back(a);
+        if (a->Userid == plan.Userid && a->BeginDate <= eText && a->EndDate >= sText)
+            rows.push_back(a);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const AssignmentRow* x, const AssignmentRow* y) {
         return x->BeginDate > y->BeginDate;
     });
 
-    std::optional<int> last;  // L, counted in days from S
+    std::optional<int> last; // L, counted in days from S
     for (const AssignmentRow* a : rows) {
         const auto& placed = catalog.CycleSlots(a->Schid);
-        if (placed.empty()) continue;  // a cycle without any period
+        if (placed.empty())
+            continue; // a cycle without any period
         const CycleRow& cycle = *placed.front().cycle;
         const auto b = ParseDateText(a->BeginDate);
         const auto n = ParseDateText(a->EndDate);
@@ -96,7 +102,8 @@ std::vector<Planned> Expand(const PlanCatalog& catalog, const EmployeePlan& plan
                 planned.push_back({d, slot.period, slot.cycle->AutoClass});
             }
         }
-        if (first == 0) break;  // this assignment reaches back to S: the older ones are not read
+        if (first == 0)
+            break; // this assignment reaches back to S: the older ones are not read
     }
 
     // Holidays (read from S - 10 days) empty their dates for an employee who rests on them.
@@ -105,12 +112,14 @@ std::vector<Planned> Expand(const PlanCatalog& catalog, const EmployeePlan& plan
         const Moment to = MomentOf(e, 0);
         std::vector<bool> holiday(static_cast<std::size_t>(e - s + 1), false);
         for (const HolidaySpan& h : catalog.Holidays()) {
-            if (h.begin < from || h.begin > to || h.Days <= 0) continue;
+            if (h.begin < from || h.begin > to || h.Days <= 0)
+                continue;
             const DayNumber firstDay = DayOfMoment(h.begin);
             const DayNumber lo = std::max(firstDay, s);
-            const DayNumber hi = static_cast<DayNumber>(
-                std::min<long long>(static_cast<long long>(firstDay) + h.Days - 1, e));
-            for (DayNumber d = lo; d <= hi; ++d) holiday[static_cast<std::size_t>(d - s)] = true;
+            const DayNumber hi =
+                static_cast<DayNumber>(std::min<long long>(static_cast<long long>(firstDay) + h.Days - 1, e));
+            for (DayNumber d = lo; d <= hi; ++d)
+                holiday[static_cast<std::size_t>(d - s)] = true;
         }
         std::erase_if(planned, [&](const Planned& p) {
             return p.day >= s && p.day <= e && holiday[static_cast<std::size_t>(p.day - s)];
@@ -120,11 +129,11 @@ std::vector<Planned> Expand(const PlanCatalog& catalog, const EmployeePlan& plan
     // Temporary shifts replace the periods of their dates, holidays or not.
     std::vector<const TempShiftRow*> temps;
     for (const TempShiftRow* t : plan.tempShifts) {
-        if (t->Userid == plan.Userid && t->Workdate >= sText && t->Workdate <= eText) temps.push_back(t);
+        if (t->Userid == plan.Userid && t->Workdate >= sText && t->Workdate <= eText)
+            temps.push_back(t);
     }
-    std::stable_sort(temps.begin(), temps.end(), [](const TempShiftRow* x, const TempShiftRow* y) {
-        return x->Workdate < y->Workdate;
-    });
+    std::stable_sort(temps.begin(), temps.end(),
+                     [](const TempShiftRow* x, const TempShiftRow* y) { return x->Workdate < y->Workdate; });
     const std::string* previousDate = nullptr;
     for (const TempShiftRow* t : temps) {
         const auto d = ParseDateText(t->Workdate);
@@ -139,37 +148,42 @@ std::vector<Planned> Expand(const PlanCatalog& catalog, const EmployeePlan& plan
             previousDate = &t->Workdate;
         }
         const PreparedPeriod* period = catalog.Period(t->Timeid);
-        if (period != nullptr && t->Timeid != -1) planned.push_back({*d, period, false});
+        if (period != nullptr && t->Timeid != -1)
+            planned.push_back({*d, period, false});
     }
     return planned;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 
 PlanCatalog::PlanCatalog(const std::vector<PeriodRow>& periods, const std::vector<CycleRow>& cycles,
-                         const std::vector<HolidayRow>& holidays, std::vector<RunProblem>& problems) {
+                         const std::vector<HolidayRow>& holidays, std::vector<RunProblem>& problems)
+{
     periods_.reserve(periods.size());
-    for (const PeriodRow& p : periods) periods_.push_back(Prepare(p, problems));
+    for (const PeriodRow& p : periods)
+        periods_.push_back(Prepare(p, problems));
     std::stable_sort(periods_.begin(), periods_.end(), [](const PreparedPeriod& a, const PreparedPeriod& b) {
         return a.row->Timeid < b.row->Timeid;
     });
 
     for (const CycleRow& c : cycles) {
         const PreparedPeriod* period = Period(c.Timeid);
-        if (period == nullptr) continue;  // the view joins on existing periods only
+        if (period == nullptr)
+            continue; // the view joins on existing periods only
         auto it = std::lower_bound(cycles_.begin(), cycles_.end(), c.Schid,
                                    [](const Cycle& x, int schid) { return x.schid < schid; });
         if (it == cycles_.end() || it->schid != c.Schid) {
-            it = cycles_.insert(it, Cycle{});
+            it = cycles_.insert(it, Cycle {});
             it->schid = c.Schid;
         }
         it->placements.push_back({&c, period});
     }
     for (Cycle& cycle : cycles_) {
         cycle.byDay.resize(cycle.placements.size());
-        for (std::size_t i = 0; i < cycle.placements.size(); ++i) cycle.byDay[i] = i;
+        for (std::size_t i = 0; i < cycle.placements.size(); ++i)
+            cycle.byDay[i] = i;
         std::stable_sort(cycle.byDay.begin(), cycle.byDay.end(), [&](std::size_t a, std::size_t b) {
             return cycle.placements[a].cycle->BeginDay < cycle.placements[b].cycle->BeginDay;
         });
@@ -177,32 +191,40 @@ PlanCatalog::PlanCatalog(const std::vector<PeriodRow>& periods, const std::vecto
     holidays_ = PrepareHolidays(holidays, problems);
 }
 
-const PreparedPeriod* PlanCatalog::Period(int timeid) const {
+const PreparedPeriod* PlanCatalog::Period(int timeid) const
+{
     auto it = std::lower_bound(periods_.begin(), periods_.end(), timeid,
                                [](const PreparedPeriod& p, int id) { return p.row->Timeid < id; });
-    if (it == periods_.end() || it->row->Timeid != timeid) return nullptr;
+    if (it == periods_.end() || it->row->Timeid != timeid)
+        return nullptr;
     return &*it;
 }
 
-const PlanCatalog::Cycle* PlanCatalog::FindCycle(int schid) const {
+const PlanCatalog::Cycle* PlanCatalog::FindCycle(int schid) const
+{
     auto it = std::lower_bound(cycles_.begin(), cycles_.end(), schid,
                                [](const Cycle& x, int id) { return x.schid < id; });
-    if (it == cycles_.end() || it->schid != schid) return nullptr;
+    if (it == cycles_.end() || it->schid != schid)
+        return nullptr;
     return &*it;
 }
 
-const std::vector<PlanCatalog::Slot>& PlanCatalog::CycleSlots(int schid) const {
+const std::vector<PlanCatalog::Slot>& PlanCatalog::CycleSlots(int schid) const
+{
     static const std::vector<Slot> kNone;
     const Cycle* cycle = FindCycle(schid);
     return cycle ? cycle->placements : kNone;
 }
 
-std::vector<PlanCatalog::Slot> PlanCatalog::SlotsOfDay(int schid, int beginDay) const {
+std::vector<PlanCatalog::Slot> PlanCatalog::SlotsOfDay(int schid, int beginDay) const
+{
     std::vector<Slot> out;
     const Cycle* cycle = FindCycle(schid);
-    if (cycle == nullptr) return out;
-    auto lo = std::lower_bound(cycle->byDay.begin(), cycle->byDay.end(), beginDay,
-                               [&](std::size_t i, int day) { return cycle->placements[i].cycle->BeginDay < day; });
+    if (cycle == nullptr)
+        return out;
+    auto lo =
+        std::lower_bound(cycle->byDay.begin(), cycle->byDay.end(), beginDay,
+                         [&](std::size_t i, int day) { return cycle->placements[i].cycle->BeginDay < day; });
     for (auto it = lo; it != cycle->byDay.end() && cycle->placements[*it].cycle->BeginDay == beginDay; ++it) {
         out.push_back(cycle->placements[*it]);
     }
@@ -211,13 +233,14 @@ std::vector<PlanCatalog::Slot> PlanCatalog::SlotsOfDay(int schid, int beginDay) 
 
 // ---------------------------------------------------------------------------------------------
 
-int CycleBeginDay(int units, int cycles, DayNumber b, DayNumber d) {
+int CycleBeginDay(int units, int cycles, DayNumber b, DayNumber d)
+{
     const int n = d - b + 1;
     switch (units) {
     case 0:
         return (n - 1) % cycles;
     case 1: {
-        const int weekBlock = (n + 6) / 7;  // n / 7 rounded up
+        const int weekBlock = (n + 6) / 7; // n / 7 rounded up
         const int w = (weekBlock - 1) % cycles + 1;
         return (w - 1) * 7 + WeekdayOf(d);
     }
@@ -241,16 +264,18 @@ namespace {
 struct ClockPlaces {
     DayNumber day[6];
     int second[6];
-    void Set(int i, DayNumber d, int s) {
+    void Set(int i, DayNumber d, int s)
+    {
         day[i] = d;
         second[i] = s;
     }
 };
 
-ClockPlaces PlaceClocks(const PreparedPeriod& p, DayNumber d, int twoday) {
+ClockPlaces PlaceClocks(const PreparedPeriod& p, DayNumber d, int twoday)
+{
     ClockPlaces c;
     const bool sameDay = p.out > p.in;
-    const bool secondDay = !sameDay && twoday == 1;  // the period belongs to the day it ends on
+    const bool secondDay = !sameDay && twoday == 1; // the period belongs to the day it ends on
     if (sameDay) {
         c.Set(0, d, p.in);
         c.Set(1, d, p.out);
@@ -262,10 +287,10 @@ ClockPlaces PlaceClocks(const PreparedPeriod& p, DayNumber d, int twoday) {
         c.Set(1, d + 1, p.out);
     }
     if (p.row->IsFreetime) {
-        c.Set(2, c.day[0], c.second[0]);  // SOntime
-        c.Set(4, c.day[0], c.second[0]);  // SOfftime
-        c.Set(3, c.day[1], c.second[1]);  // EOntime
-        c.Set(5, c.day[1], c.second[1]);  // EOfftime
+        c.Set(2, c.day[0], c.second[0]); // SOntime
+        c.Set(4, c.day[0], c.second[0]); // SOfftime
+        c.Set(3, c.day[1], c.second[1]); // EOntime
+        c.Set(5, c.day[1], c.second[1]); // EOfftime
         return c;
     }
     const bool inWindowInDay = p.eIn > p.bIn;
@@ -289,30 +314,37 @@ ClockPlaces PlaceClocks(const PreparedPeriod& p, DayNumber d, int twoday) {
     return c;
 }
 
-}  // namespace
+} // namespace
 
-PeriodClock PeriodClockTexts(const PreparedPeriod& p, DayNumber d, int twoday) {
+PeriodClock PeriodClockTexts(const PreparedPeriod& p, DayNumber d, int twoday)
+{
     const ClockPlaces places = PlaceClocks(p, d, twoday);
     PeriodClock c;
     std::string* texts[6] = {&c.OnTime, &c.OffTime, &c.SOntime, &c.EOntime, &c.SOfftime, &c.EOfftime};
-    for (int i = 0; i < 6; ++i) *texts[i] = ClockText(places.day[i], places.second[i]);
+    for (int i = 0; i < 6; ++i)
+        *texts[i] = ClockText(places.day[i], places.second[i]);
     return c;
 }
 
-const Text<10>& PlannedTexts::Date(DayNumber d) {
+const Text<10>& PlannedTexts::Date(DayNumber d)
+{
     auto [it, added] = dates_.try_emplace(d);
-    if (added) it->second = DateText(d);
+    if (added)
+        it->second = DateText(d);
     return it->second;
 }
 
-const Text<20>& PlannedTexts::Name(const PreparedPeriod& period) {
+const Text<20>& PlannedTexts::Name(const PreparedPeriod& period)
+{
     auto [it, added] = names_.try_emplace(&period);
-    if (added) it->second = period.row->Timename;
+    if (added)
+        it->second = period.row->Timename;
     return it->second;
 }
 
-const std::array<Text<16>, 6>& PlannedTexts::Clocks(const PreparedPeriod& period, DayNumber d, int twoday) {
-    auto [it, added] = clocks_.try_emplace(Key{&period, d, twoday});
+const std::array<Text<16>, 6>& PlannedTexts::Clocks(const PreparedPeriod& period, DayNumber d, int twoday)
+{
+    auto [it, added] = clocks_.try_emplace(Key {&period, d, twoday});
     if (added) {
         const ClockPlaces places = PlaceClocks(period, d, twoday);
         char text[kClockTextSize];
@@ -326,14 +358,16 @@ const std::array<Text<16>, 6>& PlannedTexts::Clocks(const PreparedPeriod& period
 
 std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan,
                                              DayNumber s, DayNumber e, int twoday,
-                                             std::vector<RunProblem>& problems) {
+                                             std::vector<RunProblem>& problems)
+{
     PlannedTexts texts;
     return ResolvePlannedPeriods(catalog, plan, s, e, twoday, texts, problems);
 }
 
 std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan,
                                              DayNumber s, DayNumber e, int twoday, PlannedTexts& texts,
-                                             std::vector<RunProblem>& problems) {
+                                             std::vector<RunProblem>& problems)
+{
     const std::vector<Planned> planned = Expand(catalog, plan, s, e, problems);
     std::vector<MemTabRow> rows;
     rows.reserve(planned.size());
@@ -342,7 +376,8 @@ std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const E
     const Text<20> udept = plan.Udept;
     const Text<30> uname = plan.Uname;
     for (const Planned& p : planned) {
-        if (!p.period->Plannable()) continue;
+        if (!p.period->Plannable())
+            continue;
         const PeriodRow& t = *p.period->row;
         MemTabRow& r = rows.emplace_back();
         r.Ucode = ucode;
@@ -373,12 +408,13 @@ std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const E
     return rows;
 }
 
-std::vector<MemClassRow> ListPlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan,
-                                            DayNumber s, DayNumber e,
-                                            std::vector<RunProblem>& problems) {
+std::vector<MemClassRow> ListPlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan, DayNumber s,
+                                            DayNumber e, std::vector<RunProblem>& problems)
+{
     std::vector<MemClassRow> rows;
     for (const Planned& p : Expand(catalog, plan, s, e, problems)) {
-        if (!p.period->startEndReadable) continue;
+        if (!p.period->startEndReadable)
+            continue;
         MemClassRow r;
         r.Ucode = plan.Userid;
         r.UDate = DateText(p.day);
@@ -391,4 +427,4 @@ std::vector<MemClassRow> ListPlannedPeriods(const PlanCatalog& catalog, const Em
     return rows;
 }
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

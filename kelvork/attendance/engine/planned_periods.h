@@ -23,13 +23,11 @@ struct PreparedPeriod {
     int in = 0, out = 0;           // Intime, Outtime
     int bIn = 0, eIn = 0;          // BIntime, EIntime
     int bOut = 0, eOut = 0;        // BOuttime, EOuttime
-    bool startEndReadable = false;  // Intime and Outtime can be read
-    bool windowsReadable = false;   // the four window times can be read
+    bool startEndReadable = false; // Intime and Outtime can be read
+    bool windowsReadable = false;  // the four window times can be read
     // A period the calculation can plan: start and end readable, and the windows too unless the
     // period is floating (a floating period's windows are the whole period).
-    bool Plannable() const {
-        return startEndReadable && (row->IsFreetime || windowsReadable);
-    }
+    bool Plannable() const { return startEndReadable && (row->IsFreetime || windowsReadable); }
 };
 
 // The periods, cycles and holidays of a run, read once. It keeps pointers into the vectors it is
@@ -59,23 +57,23 @@ private:
     struct Cycle {
         int schid = 0;
         std::vector<Slot> placements;   // view order
-        std::vector<std::size_t> byDay;  // positions into placements, by BeginDay, view order kept
+        std::vector<std::size_t> byDay; // positions into placements, by BeginDay, view order kept
     };
     const Cycle* FindCycle(int schid) const;
 
-    std::vector<PreparedPeriod> periods_;  // by Timeid
-    std::vector<Cycle> cycles_;            // by schid
+    std::vector<PreparedPeriod> periods_; // by Timeid
+    std::vector<Cycle> cycles_;           // by schid
     std::vector<HolidaySpan> holidays_;
 };
 
 // The plan rows of one employee. Rows of other employees in the vectors are ignored.
 struct EmployeePlan {
     std::string_view Userid;
-    std::string_view Udept;  // department name
-    std::string_view Uname;  // employee name
-    bool Isrest = false;     // rests on holidays
-    std::vector<const AssignmentRow*> assignments;  // Usershift rows, any order
-    std::vector<const TempShiftRow*> tempShifts;    // UserTempshift rows, any order
+    std::string_view Udept;                        // department name
+    std::string_view Uname;                        // employee name
+    bool Isrest = false;                           // rests on holidays
+    std::vector<const AssignmentRow*> assignments; // Usershift rows, any order
+    std::vector<const TempShiftRow*> tempShifts;   // UserTempshift rows, any order
 };
 
 // The texts that the planned periods of every employee share, made once per run (or once per
@@ -96,9 +94,11 @@ private:
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& k) const noexcept {
-            return std::hash<const void*>()(k.period) ^ (static_cast<std::size_t>(static_cast<std::uint32_t>(k.day)) << 1) ^
-                   static_cast<std::size_t>(k.twoday == 1);
+        std::size_t operator()(const Key& k) const noexcept
+        {
+            return std::hash<const void*>()(k.period) ^
+                (static_cast<std::size_t>(static_cast<std::uint32_t>(k.day)) << 1) ^
+                static_cast<std::size_t>(k.twoday == 1);
         }
     };
     std::unordered_map<DayNumber, Text<10>> dates_;
@@ -121,9 +121,8 @@ std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const E
 
 // The same expansion for the plan grid: MemClass rows (Ucode, UDate, TimeName, and the period's
 // Intime and Outtime as "HH:mm"), in the order `OnTime`.
-std::vector<MemClassRow> ListPlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan,
-                                            DayNumber s, DayNumber e,
-                                            std::vector<RunProblem>& problems);
+std::vector<MemClassRow> ListPlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan, DayNumber s,
+                                            DayNumber e, std::vector<RunProblem>& problems);
 
 // The BeginDay of the cycle that date `d` falls on, for an assignment that began on `b` (day
 // count n = d - b + 1). `cycles` must be at least 1 and `units` 0, 1 or 2.
@@ -135,4 +134,4 @@ struct PeriodClock {
 };
 PeriodClock PeriodClockTexts(const PreparedPeriod& period, DayNumber d, int twoday);
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

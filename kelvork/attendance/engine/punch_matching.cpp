@@ -10,7 +10,8 @@ namespace {
 constexpr Moment kHalfHour = 1800;
 constexpr Moment kTwentyHours = 20 * 3600;
 
-Moment MomentOrZero(std::string_view clock) {
+Moment MomentOrZero(std::string_view clock)
+{
     auto m = ParseMoment(clock);
     return m ? *m : 0;
 }
@@ -18,77 +19,89 @@ Moment MomentOrZero(std::string_view clock) {
 // A gap of 0.016 hours (57.6 seconds) or less.
 bool WithinFreeOvertimeGrain(Moment gap) { return gap * 1000 <= 16 * 3600; }
 
-}  // namespace
+} // namespace
 
 MatchTexts::MatchTexts(const CalcTexts& texts)
-    : DisposeRecord(texts.DisposeRecord),
-      normal(texts.RecordErrorType1),
-      invalid(texts.RecordErrorType3),
-      wrongType(texts.RecordErrorType4) {
-    for (std::size_t i = 0; i < typeTexts.size(); ++i) typeTexts[i] = *texts.TypeTexts()[i];
+    : DisposeRecord(texts.DisposeRecord)
+    , normal(texts.RecordErrorType1)
+    , invalid(texts.RecordErrorType3)
+    , wrongType(texts.RecordErrorType4)
+{
+    for (std::size_t i = 0; i < typeTexts.size(); ++i)
+        typeTexts[i] = *texts.TypeTexts()[i];
 }
 
-Text<20> MatchTexts::TypeText(std::string_view code) const {
+Text<20> MatchTexts::TypeText(std::string_view code) const
+{
     const auto at = CalcTexts::TypeIndex(code);
     return at ? typeTexts[*at] : Text<20>(code);
 }
 
 PunchMatcher::PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
-                           PunchOwner owner, std::span<const Moment> storedPunches,
-                           const CalcTexts& texts)
-    : PunchMatcher(memTab, memRecord, owner, storedPunches, std::make_unique<const MatchTexts>(texts)) {}
+                           PunchOwner owner, std::span<const Moment> storedPunches, const CalcTexts& texts)
+    : PunchMatcher(memTab, memRecord, owner, storedPunches, std::make_unique<const MatchTexts>(texts))
+{
+}
 
 PunchMatcher::PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
                            PunchOwner owner, std::span<const Moment> storedPunches,
                            std::unique_ptr<const MatchTexts> texts)
-    : PunchMatcher(memTab, memRecord, owner, storedPunches, *texts) {
+    : PunchMatcher(memTab, memRecord, owner, storedPunches, *texts)
+{
     ownTexts_ = std::move(texts);
 }
 
 PunchMatcher::PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
-                           PunchOwner owner, std::span<const Moment> storedPunches,
-                           const MatchTexts& texts)
-    : memTab_(memTab),
-      memRecord_(memRecord),
-      ucode_(owner.Ucode),
-      uname_(owner.Uname),
-      udept_(owner.Udept),
-      stored_(storedPunches),
-      texts_(texts) {
+                           PunchOwner owner, std::span<const Moment> storedPunches, const MatchTexts& texts)
+    : memTab_(memTab)
+    , memRecord_(memRecord)
+    , ucode_(owner.Ucode)
+    , uname_(owner.Uname)
+    , udept_(owner.Udept)
+    , stored_(storedPunches)
+    , texts_(texts)
+{
     Prepare();
 }
 
-void PunchMatcher::Prepare() {
+void PunchMatcher::Prepare()
+{
     windows_.reserve(memTab_.size());
     for (const MemTabRow& r : memTab_) {
         const auto sOn = ParseCanonicalMoment(r.SOntime.view());
         const auto eOff = ParseCanonicalMoment(r.EOfftime.view());
         const bool canonical = sOn && eOff && r.SOntime.view().size() == kClockTextSize &&
-                               r.EOfftime.view().size() == kClockTextSize;
+            r.EOfftime.view().size() == kClockTextSize;
         windows_.push_back({MomentOrZero(r.EOntime), MomentOrZero(r.SOfftime),
                             sOn ? *sOn : MomentOrZero(r.SOntime), eOff ? *eOff : MomentOrZero(r.EOfftime),
                             canonical});
     }
     listedTimes_.reserve(memRecord_.rows.size());
-    for (const MemRecordRow& r : memRecord_.rows) listedTimes_.push_back(MomentOrZero(r.Checktime));
+    for (const MemRecordRow& r : memRecord_.rows)
+        listedTimes_.push_back(MomentOrZero(r.Checktime));
 }
 
 // SOntime <= t and EOfftime >= t as text. For canonical texts that is sOn <= time < eOff: a
 // clock text is a prefix of the punch texts of its minute, so it is not later than any of them.
-bool PunchMatcher::InsideWholeWindow(std::size_t i, const PunchToMatch& p) const {
+bool PunchMatcher::InsideWholeWindow(std::size_t i, const PunchToMatch& p) const
+{
     const Windows& w = windows_[i];
-    if (canonical_ && w.canonical) return w.sOn <= p.time && p.time < w.eOff;
+    if (canonical_ && w.canonical)
+        return w.sOn <= p.time && p.time < w.eOff;
     return memTab_[i].SOntime <= p.checktime && memTab_[i].EOfftime >= p.checktime;
 }
 
 // EOfftime > t as text; for canonical texts time < eOff, as above.
-bool PunchMatcher::BeforeWindowEnd(std::size_t i, const PunchToMatch& p) const {
+bool PunchMatcher::BeforeWindowEnd(std::size_t i, const PunchToMatch& p) const
+{
     const Windows& w = windows_[i];
-    if (canonical_ && w.canonical) return p.time < w.eOff;
+    if (canonical_ && w.canonical)
+        return p.time < w.eOff;
     return memTab_[i].EOfftime > p.checktime;
 }
 
-void PunchMatcher::Match(const PunchToMatch& punch) {
+void PunchMatcher::Match(const PunchToMatch& punch)
+{
     if (punch.shared != nullptr) {
         checktime_ = *punch.shared;
     } else {
@@ -107,7 +120,8 @@ void PunchMatcher::Match(const PunchToMatch& punch) {
     }
 }
 
-MemRecordRow& PunchMatcher::List(const PunchToMatch& p, std::string_view utype, const Text<20>& timename) {
+MemRecordRow& PunchMatcher::List(const PunchToMatch& p, std::string_view utype, const Text<20>& timename)
+{
     MemRecordRow& row = memRecord_.Append({});
     row.Ucode = ucode_;
     row.Checktime = checktime_;
@@ -122,24 +136,28 @@ MemRecordRow& PunchMatcher::List(const PunchToMatch& p, std::string_view utype, 
     return row;
 }
 
-void PunchMatcher::MakeNormal(MemRecordRow& row) const {
+void PunchMatcher::MakeNormal(MemRecordRow& row) const
+{
     row.Disposeplan.clear();
     row.Errorshow = texts_.normal;
 }
 
-void PunchMatcher::MakeInvalid(MemRecordRow& row) const {
+void PunchMatcher::MakeInvalid(MemRecordRow& row) const
+{
     row.Disposeplan = texts_.DisposeRecord;
     row.Errorshow = texts_.invalid;
 }
 
-void PunchMatcher::MakeWrongType(MemRecordRow& row, std::string_view shouldBe) const {
+void PunchMatcher::MakeWrongType(MemRecordRow& row, std::string_view shouldBe) const
+{
     row.Disposeplan = texts_.TypeText(shouldBe);
     row.Errorshow = texts_.wrongType;
 }
 
 // A confirmed punch keeps its type: a check-in goes to the first period ending after it, a
 // check-out to the last period starting before it, anything else stands alone.
-void PunchMatcher::MatchConfirmed(const PunchToMatch& p) {
+void PunchMatcher::MatchConfirmed(const PunchToMatch& p)
+{
     const std::string_view c = p.row->Checktype.view();
     std::optional<std::size_t> found;
     if (c == "I") {
@@ -178,7 +196,8 @@ void PunchMatcher::MatchConfirmed(const PunchToMatch& p) {
     MakeNormal(row);
 }
 
-void PunchMatcher::MatchOther(const PunchToMatch& p) {
+void PunchMatcher::MatchOther(const PunchToMatch& p)
+{
     const std::string_view c = p.row->Checktype.view();
 
     // Candidates: the selected period while the punch is before its check-out window ends, else
@@ -188,7 +207,8 @@ void PunchMatcher::MatchOther(const PunchToMatch& p) {
         selected_ = false;
         candidates_.clear();
         for (std::size_t i = 0; i < memTab_.size(); ++i) {
-            if (InsideWholeWindow(i, p)) candidates_.push_back(i);
+            if (InsideWholeWindow(i, p))
+                candidates_.push_back(i);
         }
         if (candidates_.empty()) {
             FreeOvertime(p);
@@ -205,23 +225,25 @@ void PunchMatcher::MatchOther(const PunchToMatch& p) {
             period.AOntime = checktime_;
             MemRecordRow& row = List(p, "I", period.TimeName);
             MakeNormal(row);
-            if (c != "I") MakeWrongType(row, "I");
+            if (c != "I")
+                MakeWrongType(row, "I");
         } else if (c == "1") {
             bool back = false;
             if (!memRecord_.rows.empty()) {
                 MemRecordRow& last = memRecord_.rows.back();
                 const Moment gap = p.time - listedTimes_.back();
                 back = last.Utype == "0" && last.Errorshow == texts_.invalid && gap > kHalfHour &&
-                       gap < kTwentyHours;
+                    gap < kTwentyHours;
                 if (back) {
-                    if (last.Utypename == texts_.TypeText("0")) memTab_[*current_].AOfftime.clear();
+                    if (last.Utypename == texts_.TypeText("0"))
+                        memTab_[*current_].AOfftime.clear();
                     MakeNormal(last);
                 }
             }
             if (back) {
                 MakeNormal(List(p, "1", {}));
             } else {
-                TryCheckOut(p);  // a back punch that is no check-out is not listed
+                TryCheckOut(p); // a back punch that is no check-out is not listed
             }
         } else if (!TryCheckOut(p)) {
             MakeInvalid(List(p, c, {}));
@@ -230,13 +252,16 @@ void PunchMatcher::MatchOther(const PunchToMatch& p) {
 
     if (current_) {
         MemTabRow& period = memTab_[*current_];
-        if (period.AOntime.empty() && period.AOfftime.empty()) period.MaxFlag = MaxNotChosen;
+        if (period.AOntime.empty() && period.AOfftime.empty())
+            period.MaxFlag = MaxNotChosen;
     }
 }
 
-bool PunchMatcher::TryCheckOut(const PunchToMatch& p) {
+bool PunchMatcher::TryCheckOut(const PunchToMatch& p)
+{
     MemTabRow& period = memTab_[*current_];
-    if (p.time <= windows_[*current_].sOff) return false;
+    if (p.time <= windows_[*current_].sOff)
+        return false;
     const std::string_view c = p.row->Checktype.view();
     if (!period.AOfftime.empty() && !memRecord_.rows.empty()) {
         MemRecordRow& last = memRecord_.rows.back();
@@ -250,12 +275,14 @@ bool PunchMatcher::TryCheckOut(const PunchToMatch& p) {
     period.AOfftime = checktime_;
     MemRecordRow& row = List(p, "O", period.TimeName);
     MakeNormal(row);
-    if (c != "O") MakeWrongType(row, "O");
+    if (c != "O")
+        MakeWrongType(row, "O");
     return true;
 }
 
 // A punch outside every period: two of them close enough form a free-overtime pair.
-void PunchMatcher::FreeOvertime(const PunchToMatch& p) {
+void PunchMatcher::FreeOvertime(const PunchToMatch& p)
+{
     selected_ = false;
     bool pair = false;
     if (!memRecord_.rows.empty()) {
@@ -274,10 +301,12 @@ void PunchMatcher::FreeOvertime(const PunchToMatch& p) {
     }
     MemRecordRow& row = List(p, "o", {});
     MakeNormal(row);
-    if (p.row->Checktype != "o") MakeWrongType(row, "o");
+    if (p.row->Checktype != "o")
+        MakeWrongType(row, "o");
 }
 
-std::size_t PunchMatcher::ChooseAmong(const std::vector<std::size_t>& candidates) const {
+std::size_t PunchMatcher::ChooseAmong(const std::vector<std::size_t>& candidates) const
+{
     std::size_t chosen = candidates.front();
     Moment best = -1;
     for (std::size_t i : candidates) {
@@ -291,11 +320,13 @@ std::size_t PunchMatcher::ChooseAmong(const std::vector<std::size_t>& candidates
 }
 
 // The span from the first to the last stored punch inside [from, to]; 0 when there is none.
-Moment PunchMatcher::SpanOfStoredPunches(Moment from, Moment to) const {
+Moment PunchMatcher::SpanOfStoredPunches(Moment from, Moment to) const
+{
     auto lo = std::lower_bound(stored_.begin(), stored_.end(), from);
     auto hi = std::upper_bound(lo, stored_.end(), to);
-    if (lo == hi) return 0;
+    if (lo == hi)
+        return 0;
     return *(hi - 1) - *lo;
 }
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

@@ -45,9 +45,9 @@ struct MatchTexts {
     // Utypename of a stored punch type (CalcTexts::TypeText), or its own code for another type.
     Text<20> TypeText(std::string_view code) const;
 
-    std::array<Text<20>, 6> typeTexts;  // of CalcTexts::kTypeCodes, in order
+    std::array<Text<20>, 6> typeTexts; // of CalcTexts::kTypeCodes, in order
     Text<20> DisposeRecord;
-    Text<20> normal, invalid, wrongType;  // Errorshow
+    Text<20> normal, invalid, wrongType; // Errorshow
 };
 
 // The matching state of one employee. It writes the punch fields (AOntime, AOfftime, MaxFlag) of
@@ -57,11 +57,11 @@ struct MatchTexts {
 // beyond the run's span.
 class PunchMatcher {
 public:
-    PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
-                 PunchOwner owner, std::span<const Moment> storedPunches, const CalcTexts& texts);
+    PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord, PunchOwner owner,
+                 std::span<const Moment> storedPunches, const CalcTexts& texts);
     // The same with texts made once for many employees; `texts` must outlive the matcher.
-    PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
-                 PunchOwner owner, std::span<const Moment> storedPunches, const MatchTexts& texts);
+    PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord, PunchOwner owner,
+                 std::span<const Moment> storedPunches, const MatchTexts& texts);
 
     PunchMatcher(const PunchMatcher&) = delete;
     PunchMatcher& operator=(const PunchMatcher&) = delete;
@@ -70,18 +70,17 @@ public:
     void Match(const PunchToMatch& punch);
 
 private:
-    struct Windows {  // the moments of a period's clock texts
+    struct Windows { // the moments of a period's clock texts
         Moment eOn = 0, sOff = 0, sOn = 0, eOff = 0;
-        bool canonical = false;  // SOntime and EOfftime are canonical clock texts
+        bool canonical = false; // SOntime and EOfftime are canonical clock texts
     };
     // Whether the punch lies in the whole window of period `i`, and whether it is before the end
     // of that window (clock texts compared as text).
     bool InsideWholeWindow(std::size_t i, const PunchToMatch& p) const;
     bool BeforeWindowEnd(std::size_t i, const PunchToMatch& p) const;
 
-    PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
-                 PunchOwner owner, std::span<const Moment> storedPunches,
-                 std::unique_ptr<const MatchTexts> texts);
+    PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord, PunchOwner owner,
+                 std::span<const Moment> storedPunches, std::unique_ptr<const MatchTexts> texts);
     void Prepare();
     void MatchConfirmed(const PunchToMatch& p);
     void MatchOther(const PunchToMatch& p);
@@ -102,15 +101,15 @@ private:
     Text<30> uname_;
     Text<20> udept_;
     std::span<const Moment> stored_;
-    std::unique_ptr<const MatchTexts> ownTexts_;  // when made for this matcher alone
+    std::unique_ptr<const MatchTexts> ownTexts_; // when made for this matcher alone
     const MatchTexts& texts_;
-    Text<19> checktime_;                  // the text of the punch being matched
-    bool canonical_ = false;              // it is a canonical punch text
+    Text<19> checktime_;     // the text of the punch being matched
+    bool canonical_ = false; // it is a canonical punch text
     std::vector<std::size_t> candidates_;
-    std::vector<Windows> windows_;   // parallel to memTab_
-    std::vector<Moment> listedTimes_;  // parallel to memRecord_.rows
-    std::optional<std::size_t> current_;  // the current period
-    bool selected_ = false;               // a period is selected
+    std::vector<Windows> windows_;       // parallel to memTab_
+    std::vector<Moment> listedTimes_;    // parallel to memRecord_.rows
+    std::optional<std::size_t> current_; // the current period
+    bool selected_ = false;              // a period is selected
 };
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

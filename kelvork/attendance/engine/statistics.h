@@ -18,8 +18,8 @@ namespace kelvork::engine {
 // What a value to be converted measures.
 enum class ValueKind {
     Minutes,
-    DayFraction,  // a difference of two date-times, 1 = 24 hours
-    Seconds,      // the same measure in seconds (exact for punch differences)
+    DayFraction, // a difference of two date-times, 1 = 24 hours
+    Seconds,     // the same measure in seconds (exact for punch differences)
     Workdays,
 };
 
@@ -40,8 +40,8 @@ struct StatTotals {
     int Noout = 0;
     double Awaytime = 0;
     double Busyleave = 0;
-    double Worktime = 0;  // hours
-    double Attrate = 0;   // percent, set by FinishTotals
+    double Worktime = 0; // hours
+    double Attrate = 0;  // percent, set by FinishTotals
 
     // Auxiliary totals (workdays), not shown.
     double scheduledWorkdays = 0;
@@ -51,9 +51,9 @@ struct StatTotals {
 
 // A stored parameter the statistics cannot use as it stands.
 struct ParameterProblem {
-    std::string table;  // "BasePara" or "Statitems"
-    std::string value;  // e.g. "Late.MinUnit=0"
-    std::string text;   // what the calculation does instead
+    std::string table; // "BasePara" or "Statitems"
+    std::string value; // e.g. "Late.MinUnit=0"
+    std::string text;  // what the calculation does instead
 };
 
 // The conversion and rounding rules of one run, built from the parameters once. It copies what it
@@ -116,4 +116,4 @@ double RoundTenthHalfEven(double x);
 // x freed of floating-point noise (to nine decimals), so 0.1 + 0.2 is stored and shown as 0.3.
 double TidyFigure(double x);
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

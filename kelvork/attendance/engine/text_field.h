@@ -24,18 +24,28 @@ std::string FitText(std::string_view text, std::size_t maxChars);
 class CompactText {
 public:
     CompactText() noexcept = default;
-    CompactText(std::string_view value) { Assign(value); }           // NOLINT: implicit on purpose
-    CompactText(const std::string& value) { Assign(value); }         // NOLINT
-    CompactText(const char* value) { Assign(std::string_view(value)); }  // NOLINT
-    CompactText(const CompactText& other) noexcept : word_(other.word_) { Retain(); }
-    CompactText(CompactText&& other) noexcept : word_(other.word_) { other.word_ = kEmpty; }
-    CompactText& operator=(const CompactText& other) noexcept {
-        other.Retain();  // first, so that assigning a text to itself keeps its block
+    CompactText(std::string_view value) { Assign(value); }              // NOLINT: implicit on purpose
+    CompactText(const std::string& value) { Assign(value); }            // NOLINT
+    CompactText(const char* value) { Assign(std::string_view(value)); } // NOLINT
+    CompactText(const CompactText& other) noexcept
+        : word_(other.word_)
+    {
+        Retain();
+    }
+    CompactText(CompactText&& other) noexcept
+        : word_(other.word_)
+    {
+        other.word_ = kEmpty;
+    }
+    CompactText& operator=(const CompactText& other) noexcept
+    {
+        other.Retain(); // first, so that assigning a text to itself keeps its block
         Release();
         word_ = other.word_;
         return *this;
     }
-    CompactText& operator=(CompactText&& other) noexcept {
+    CompactText& operator=(CompactText&& other) noexcept
+    {
         if (this != &other) {
             Release();
             word_ = other.word_;
@@ -46,10 +56,12 @@ public:
     ~CompactText() { Release(); }
 
     // `value` may point into this text itself.
-    void Assign(std::string_view value) {
+    void Assign(std::string_view value)
+    {
         if (value.size() <= kInline) {
             std::uint64_t word = (value.size() << 1) | 1;
-            if (!value.empty()) std::memcpy(reinterpret_cast<char*>(&word) + 1, value.data(), value.size());
+            if (!value.empty())
+                std::memcpy(reinterpret_cast<char*>(&word) + 1, value.data(), value.size());
             Release();
             word_ = word;
             return;
@@ -58,15 +70,18 @@ public:
     }
 
     // The text; valid while this text holds it (a copy made meanwhile keeps a long text alive).
-    std::string_view view() const noexcept {
-        if (word_ & 1) return {reinterpret_cast<const char*>(&word_) + 1, static_cast<std::size_t>((word_ & 0xFF) >> 1)};
+    std::string_view view() const noexcept
+    {
+        if (word_ & 1)
+            return {reinterpret_cast<const char*>(&word_) + 1, static_cast<std::size_t>((word_ & 0xFF) >> 1)};
         const Block* block = reinterpret_cast<const Block*>(word_);
         return {reinterpret_cast<const char*>(block + 1), block->size};
     }
-    operator std::string_view() const noexcept { return view(); }  // NOLINT
+    operator std::string_view() const noexcept { return view(); } // NOLINT
     std::string str() const { return std::string(view()); }
-    bool empty() const noexcept { return word_ == kEmpty; }  // a block never holds an empty text
-    void clear() noexcept {
+    bool empty() const noexcept { return word_ == kEmpty; } // a block never holds an empty text
+    void clear() noexcept
+    {
         Release();
         word_ = kEmpty;
     }
@@ -74,23 +89,28 @@ public:
     bool SameAs(const CompactText& other) const noexcept { return word_ == other.word_; }
 
 private:
-    static_assert(std::endian::native == std::endian::little, "the short form keeps its size in the low byte");
+    static_assert(std::endian::native == std::endian::little,
+                  "the short form keeps its size in the low byte");
     static_assert(sizeof(void*) <= sizeof(std::uint64_t));
 
     // The word holds either (size << 1 | 1) in its low byte and the bytes after it, or the address
     // of a block (even, as every allocation is).
     struct Block {
         std::uint32_t refs;
-        std::uint32_t size;  // the bytes follow the block
+        std::uint32_t size; // the bytes follow the block
     };
     static constexpr std::size_t kInline = 7;
     static constexpr std::uint64_t kEmpty = 1;
 
-    void Retain() const noexcept {
-        if (!(word_ & 1)) ++reinterpret_cast<Block*>(word_)->refs;
+    void Retain() const noexcept
+    {
+        if (!(word_ & 1))
+            ++reinterpret_cast<Block*>(word_)->refs;
     }
-    void Release() noexcept {
-        if (!(word_ & 1)) ReleaseBlock();
+    void Release() noexcept
+    {
+        if (!(word_ & 1))
+            ReleaseBlock();
     }
     void ReleaseBlock() noexcept;
     void AssignBlock(std::string_view value);
@@ -105,15 +125,19 @@ public:
     static constexpr std::size_t kWidth = N;
 
     Text() = default;
-    Text(std::string_view value) { *this = value; }           // NOLINT: implicit on purpose
-    Text(const std::string& value) { *this = std::string_view(value); }  // NOLINT
-    Text(const char* value) { *this = std::string_view(value); }         // NOLINT
+    Text(std::string_view value) { *this = value; }                     // NOLINT: implicit on purpose
+    Text(const std::string& value) { *this = std::string_view(value); } // NOLINT
+    Text(const char* value) { *this = std::string_view(value); }        // NOLINT
     template <std::size_t M>
-    Text(const Text<M>& other) { *this = other; }  // NOLINT
+    Text(const Text<M>& other)
+    {
+        *this = other;
+    } // NOLINT
 
-    Text& operator=(std::string_view value) {
+    Text& operator=(std::string_view value)
+    {
         if (value.size() <= N) {
-            store_.Assign(value);  // at most N bytes, so at most N characters
+            store_.Assign(value); // at most N bytes, so at most N characters
         } else {
             store_.Assign(FitText(value, N));
         }
@@ -122,7 +146,8 @@ public:
     Text& operator=(const std::string& value) { return *this = std::string_view(value); }
     Text& operator=(const char* value) { return *this = std::string_view(value); }
     // A text that fits is shared, not copied.
-    Text& operator=(const CompactText& value) {
+    Text& operator=(const CompactText& value)
+    {
         if (value.view().size() <= N) {
             store_ = value;
         } else {
@@ -131,7 +156,8 @@ public:
         return *this;
     }
     template <std::size_t M>
-    Text& operator=(const Text<M>& other) {
+    Text& operator=(const Text<M>& other)
+    {
         if constexpr (M <= N) {
             store_ = other.store_;
             return *this;
@@ -142,7 +168,7 @@ public:
 
     std::string str() const { return store_.str(); }
     std::string_view view() const { return store_.view(); }
-    operator std::string_view() const { return store_.view(); }  // NOLINT
+    operator std::string_view() const { return store_.view(); } // NOLINT
     const CompactText& stored() const { return store_; }
     bool empty() const { return store_.empty(); }
     void clear() { store_.clear(); }
@@ -157,36 +183,41 @@ private:
 // The comparisons of two texts take exactly CompactText, so that a text compared with a literal
 // is compared as a string_view rather than made a CompactText first.
 template <typename T>
-    requires std::same_as<T, CompactText>
-bool operator==(const T& a, const T& b) {
-    return a.SameAs(b) || a.view() == b.view();
-}
+requires std::same_as<T, CompactText>
+bool operator==(const T& a, const T& b) { return a.SameAs(b) || a.view() == b.view(); }
 template <typename T>
-    requires std::same_as<T, CompactText>
-std::strong_ordering operator<=>(const T& a, const T& b) {
-    if (a.SameAs(b)) return std::strong_ordering::equal;
+requires std::same_as<T, CompactText> std::strong_ordering operator<=>(const T& a, const T& b)
+{
+    if (a.SameAs(b))
+        return std::strong_ordering::equal;
     return a.view().compare(b.view()) <=> 0;
 }
 inline bool operator==(const CompactText& a, std::string_view b) { return a.view() == b; }
-inline std::strong_ordering operator<=>(const CompactText& a, std::string_view b) {
+inline std::strong_ordering operator<=>(const CompactText& a, std::string_view b)
+{
     return a.view().compare(b) <=> 0;
 }
 template <std::size_t N, std::size_t M>
-bool operator==(const Text<N>& a, const Text<M>& b) {
+bool operator==(const Text<N>& a, const Text<M>& b)
+{
     return a.stored() == b.stored();
 }
 template <std::size_t N, std::size_t M>
-std::strong_ordering operator<=>(const Text<N>& a, const Text<M>& b) {
-    if (a.stored().SameAs(b.stored())) return std::strong_ordering::equal;
+std::strong_ordering operator<=>(const Text<N>& a, const Text<M>& b)
+{
+    if (a.stored().SameAs(b.stored()))
+        return std::strong_ordering::equal;
     return a.view().compare(b.view()) <=> 0;
 }
 template <std::size_t N>
-bool operator==(const Text<N>& a, std::string_view b) {
+bool operator==(const Text<N>& a, std::string_view b)
+{
     return a.view() == b;
 }
 template <std::size_t N>
-std::strong_ordering operator<=>(const Text<N>& a, std::string_view b) {
+std::strong_ordering operator<=>(const Text<N>& a, std::string_view b)
+{
     return a.view().compare(b) <=> 0;
 }
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

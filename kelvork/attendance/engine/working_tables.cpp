@@ -6,14 +6,18 @@
 
 namespace kelvork::engine {
 
-std::optional<std::size_t> CalcTexts::TypeIndex(std::string_view code) {
-    if (code.size() != 1) return std::nullopt;
+std::optional<std::size_t> CalcTexts::TypeIndex(std::string_view code)
+{
+    if (code.size() != 1)
+        return std::nullopt;
     const std::size_t at = kTypeCodes.find(code[0]);
-    if (at == std::string_view::npos) return std::nullopt;
+    if (at == std::string_view::npos)
+        return std::nullopt;
     return at;
 }
 
-std::string CalcTexts::TypeText(std::string_view code) const {
+std::string CalcTexts::TypeText(std::string_view code) const
+{
     const auto at = TypeIndex(code);
     return at ? *TypeTexts()[*at] : std::string(code);
 }
@@ -22,44 +26,51 @@ std::string CalcTexts::TypeText(std::string_view code) const {
 
 namespace {
 
-const std::vector<std::string>& FixedStatFieldsBefore() {
+const std::vector<std::string>& FixedStatFieldsBefore()
+{
     static const std::vector<std::string> names = {
-        "Lsh",       "Udept",        "Ucode", "Uname",    "Normal",    "Actual",
-        "Latetime",  "Earlytime",    "Absenttime", "Overtime", "WOvertime", "HOvertime",
-        "FOvertime", "Freeovertime", "Noin",  "Noout",    "Awaytime",  "Busyleave",
-        "Leave"};
+        "Lsh",       "Udept",      "Ucode",    "Uname",     "Normal",    "Actual",    "Latetime",
+        "Earlytime", "Absenttime", "Overtime", "WOvertime", "HOvertime", "FOvertime", "Freeovertime",
+        "Noin",      "Noout",      "Awaytime", "Busyleave", "Leave"};
     return names;
 }
 
-const std::vector<std::string>& FixedStatFieldsAfter() {
+const std::vector<std::string>& FixedStatFieldsAfter()
+{
     static const std::vector<std::string> names = {"Worktime", "Attrate"};
     return names;
 }
 
-std::string Lower(std::string_view s) {
+std::string Lower(std::string_view s)
+{
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<std::string> MemStatTable::FieldNames() const {
+std::vector<std::string> MemStatTable::FieldNames() const
+{
     std::vector<std::string> names = FixedStatFieldsBefore();
     names.insert(names.end(), leaveClassNames.begin(), leaveClassNames.end());
     names.insert(names.end(), FixedStatFieldsAfter().begin(), FixedStatFieldsAfter().end());
     return names;
 }
 
-std::optional<std::size_t> MemStatTable::ColumnOfClass(int classid) const {
+std::optional<std::size_t> MemStatTable::ColumnOfClass(int classid) const
+{
     for (std::size_t i = 0; i < leaveClassIds.size(); ++i) {
-        if (leaveClassIds[i] == classid) return i;
+        if (leaveClassIds[i] == classid)
+            return i;
     }
     return std::nullopt;
 }
 
 MemStatRow& MemStatTable::AppendEmployee(std::string_view ucode, std::string_view udept,
-                                         std::string_view uname) {
+                                         std::string_view uname)
+{
     MemStatRow row;
     row.Ucode = ucode;
     row.Udept = udept;
@@ -69,14 +80,17 @@ MemStatRow& MemStatTable::AppendEmployee(std::string_view ucode, std::string_vie
 }
 
 std::vector<MemStatDefinitionProblem> DefineMemStat(MemStatTable& memStat,
-                                                    const std::vector<TLeaveClass>& leaveClasses) {
+                                                    const std::vector<TLeaveClass>& leaveClasses)
+{
     std::vector<MemStatDefinitionProblem> problems;
     memStat.table.Clear();
     memStat.leaveClassNames.clear();
     memStat.leaveClassIds.clear();
     std::vector<std::string> taken;
-    for (const auto& f : FixedStatFieldsBefore()) taken.push_back(Lower(f));
-    for (const auto& f : FixedStatFieldsAfter()) taken.push_back(Lower(f));
+    for (const auto& f : FixedStatFieldsBefore())
+        taken.push_back(Lower(f));
+    for (const auto& f : FixedStatFieldsAfter())
+        taken.push_back(Lower(f));
     for (const TLeaveClass& c : leaveClasses) {
         const std::string key = Lower(c.Classname);
         if (c.Classname.empty()) {
@@ -95,7 +109,8 @@ std::vector<MemStatDefinitionProblem> DefineMemStat(MemStatTable& memStat,
     return problems;
 }
 
-void WorkingTables::Clear() {
+void WorkingTables::Clear()
+{
     MemRecord2.Clear();
     MemUClass.clear();
     MemAbnor.Clear();
@@ -109,16 +124,19 @@ namespace {
 
 // Puts rows[order[i]] at position i for every i, moving each row about once (cycle by cycle).
 template <typename Row>
-void ApplyOrder(std::vector<Row>& rows, std::vector<std::size_t>& order) {
+void ApplyOrder(std::vector<Row>& rows, std::vector<std::size_t>& order)
+{
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i] == i) continue;
+        if (order[i] == i)
+            continue;
         Row held = std::move(rows[i]);
         std::size_t j = i;
         while (order[j] != i) {
             const std::size_t from = order[j];
             // The row moved after this one is fetched meanwhile: in a large table they lie far apart.
             const char* next = reinterpret_cast<const char*>(&rows[order[from]]);
-            for (std::size_t line = 0; line < sizeof(Row); line += 64) __builtin_prefetch(next + line);
+            for (std::size_t line = 0; line < sizeof(Row); line += 64)
+                __builtin_prefetch(next + line);
             rows[j] = std::move(rows[from]);
             order[j] = j;
             j = from;
@@ -131,44 +149,53 @@ void ApplyOrder(std::vector<Row>& rows, std::vector<std::size_t>& order) {
 // A stable sort that compares rows but moves each row about once: the rows are ordered through
 // their positions, then the order is applied in place.
 template <typename Row, typename Less>
-void StableSortRows(std::vector<Row>& rows, Less less) {
-    if (std::is_sorted(rows.begin(), rows.end(), less)) return;  // often so: nothing to move
+void StableSortRows(std::vector<Row>& rows, Less less)
+{
+    if (std::is_sorted(rows.begin(), rows.end(), less))
+        return; // often so: nothing to move
     std::vector<std::size_t> order(rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return less(rows[a], rows[b]); });
     ApplyOrder(rows, order);
 }
 
-}  // namespace
+} // namespace
 
-void SortMemClass(std::vector<MemClassRow>& rows) {
+void SortMemClass(std::vector<MemClassRow>& rows)
+{
     StableSortRows(rows, [](const MemClassRow& a, const MemClassRow& b) { return a.OnTime < b.OnTime; });
 }
 
-void SortMemTab(std::vector<MemTabRow>& rows) {
+void SortMemTab(std::vector<MemTabRow>& rows)
+{
     StableSortRows(rows, [](const MemTabRow& a, const MemTabRow& b) {
         return std::tie(a.UDate, a.OnTime) < std::tie(b.UDate, b.OnTime);
     });
 }
 
-void SortMemUClassAfterRun(std::vector<MemUClassRow>& rows) {
+void SortMemUClassAfterRun(std::vector<MemUClassRow>& rows)
+{
     // The same order as a stable sort on "Udept;Ucode;OnTime", found faster: a run appends the
     // periods employee by employee, so rows come in blocks of equal Udept and Ucode. The blocks
     // are ordered by those two fields, blocks of equal fields are joined, and each joined group
     // is ordered by OnTime (stable, so ties keep their order).
-    if (rows.size() < 2) return;
+    if (rows.size() < 2)
+        return;
     auto sameOwner = [](const MemUClassRow& a, const MemUClassRow& b) {
         return a.Udept == b.Udept && a.Ucode == b.Ucode;
     };
     std::vector<std::size_t> blockStart;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i == 0 || !sameOwner(rows[i - 1], rows[i])) blockStart.push_back(i);
+        if (i == 0 || !sameOwner(rows[i - 1], rows[i]))
+            blockStart.push_back(i);
     }
     const std::size_t blocks = blockStart.size();
     blockStart.push_back(rows.size());
     std::vector<std::size_t> blockOrder(blocks);
-    for (std::size_t b = 0; b < blocks; ++b) blockOrder[b] = b;
+    for (std::size_t b = 0; b < blocks; ++b)
+        blockOrder[b] = b;
     std::stable_sort(blockOrder.begin(), blockOrder.end(), [&](std::size_t a, std::size_t b) {
         const MemUClassRow& x = rows[blockStart[a]];
         const MemUClassRow& y = rows[blockStart[b]];
@@ -181,93 +208,114 @@ void SortMemUClassAfterRun(std::vector<MemUClassRow>& rows) {
         std::size_t next = k;
         do {
             const std::size_t b = blockOrder[next];
-            for (std::size_t i = blockStart[b]; i < blockStart[b + 1]; ++i) order.push_back(i);
+            for (std::size_t i = blockStart[b]; i < blockStart[b + 1]; ++i)
+                order.push_back(i);
             ++next;
-        } while (next < blocks && sameOwner(rows[blockStart[blockOrder[k]]], rows[blockStart[blockOrder[next]]]));
+        } while (next < blocks &&
+                 sameOwner(rows[blockStart[blockOrder[k]]], rows[blockStart[blockOrder[next]]]));
         const auto byOnTime = [&](std::size_t a, std::size_t b) { return rows[a].OnTime < rows[b].OnTime; };
         const auto group = order.begin() + static_cast<std::ptrdiff_t>(groupBegin);
-        if (!std::is_sorted(group, order.end(), byOnTime)) std::stable_sort(group, order.end(), byOnTime);
+        if (!std::is_sorted(group, order.end(), byOnTime))
+            std::stable_sort(group, order.end(), byOnTime);
         k = next;
     }
     ApplyOrder(rows, order);
 }
 
-void SortMemAbnorAfterRun(std::vector<MemAbnorRow>& rows) {
+void SortMemAbnorAfterRun(std::vector<MemAbnorRow>& rows)
+{
     StableSortRows(rows, [](const MemAbnorRow& a, const MemAbnorRow& b) {
         return std::tie(a.Udept, a.Ucode, a.Begintime) < std::tie(b.Udept, b.Ucode, b.Begintime);
     });
 }
 
-void SortMemStatAfterRun(std::vector<MemStatRow>& rows) {
+void SortMemStatAfterRun(std::vector<MemStatRow>& rows)
+{
     StableSortRows(rows, [](const MemStatRow& a, const MemStatRow& b) {
         return std::tie(a.Udept, a.Ucode) < std::tie(b.Udept, b.Ucode);
     });
 }
 
-void SortMemDayAfterRun(std::vector<MemDayRow>& rows) {
+void SortMemDayAfterRun(std::vector<MemDayRow>& rows)
+{
     StableSortRows(rows, [](const MemDayRow& a, const MemDayRow& b) {
         return std::tie(a.Udept, a.Ucode) < std::tie(b.Udept, b.Ucode);
     });
 }
 
-void SortAfterRun(WorkingTables& tables) {
+void SortAfterRun(WorkingTables& tables)
+{
     SortMemAbnorAfterRun(tables.MemAbnor.rows);
     SortMemStatAfterRun(tables.MemStat.table.rows);
     SortMemUClassAfterRun(tables.MemUClass);
     SortMemDayAfterRun(tables.MemDay);
 }
 
-MemTabRow* FindMemTab(std::vector<MemTabRow>& rows, std::string_view udate, std::string_view timeName) {
+MemTabRow* FindMemTab(std::vector<MemTabRow>& rows, std::string_view udate, std::string_view timeName)
+{
     for (auto& r : rows) {
-        if (r.UDate == udate && r.TimeName == timeName) return &r;
+        if (r.UDate == udate && r.TimeName == timeName)
+            return &r;
     }
     return nullptr;
 }
 
-MemRecordRow* FindMemRecordByLsh(std::vector<MemRecordRow>& rows, int lsh) {
+MemRecordRow* FindMemRecordByLsh(std::vector<MemRecordRow>& rows, int lsh)
+{
     // Rows are appended in Lsh order, so the number usually is the position.
     if (lsh >= 1 && static_cast<std::size_t>(lsh) <= rows.size() && rows[lsh - 1].Lsh == lsh) {
         return &rows[lsh - 1];
     }
     for (auto& r : rows) {
-        if (r.Lsh == lsh) return &r;
+        if (r.Lsh == lsh)
+            return &r;
     }
     return nullptr;
 }
 
 MemRecordRow* FindMemRecord(std::vector<MemRecordRow>& rows, std::string_view ucode,
-                            std::string_view checktime) {
+                            std::string_view checktime)
+{
     for (auto& r : rows) {
-        if (r.Ucode == ucode && r.Checktime == checktime) return &r;
+        if (r.Ucode == ucode && r.Checktime == checktime)
+            return &r;
     }
     return nullptr;
 }
 
-MemStatRow* FindMemStat(std::vector<MemStatRow>& rows, std::string_view ucode) {
+MemStatRow* FindMemStat(std::vector<MemStatRow>& rows, std::string_view ucode)
+{
     for (auto& r : rows) {
-        if (r.Ucode == ucode) return &r;
+        if (r.Ucode == ucode)
+            return &r;
     }
     return nullptr;
 }
 
-MemDayRow* FindMemDay(std::vector<MemDayRow>& rows, std::string_view ucode) {
+MemDayRow* FindMemDay(std::vector<MemDayRow>& rows, std::string_view ucode)
+{
     for (auto& r : rows) {
-        if (r.Ucode == ucode) return &r;
+        if (r.Ucode == ucode)
+            return &r;
     }
     return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-RecordCategoryFilter::RecordCategoryFilter(const RecordCategories& c, const CalcTexts& texts) {
-    const std::pair<bool, const std::string*> items[] = {
-        {c.normal, &texts.RecordErrorType1},    {c.duplicate, &texts.RecordErrorType2},
-        {c.invalid, &texts.RecordErrorType3},   {c.wrongType, &texts.RecordErrorType4},
-        {c.byHand, &texts.RecordErrorType5}};
+RecordCategoryFilter::RecordCategoryFilter(const RecordCategories& c, const CalcTexts& texts)
+{
+    const std::pair<bool, const std::string*> items[] = {{c.normal, &texts.RecordErrorType1},
+                                                         {c.duplicate, &texts.RecordErrorType2},
+                                                         {c.invalid, &texts.RecordErrorType3},
+                                                         {c.wrongType, &texts.RecordErrorType4},
+                                                         {c.byHand, &texts.RecordErrorType5}};
     all_ = c.normal && c.duplicate && c.invalid && c.wrongType && c.byHand;
-    if (all_) return;
+    if (all_)
+        return;
     for (const auto& [set, text] : items) {
-        if (!set) continue;
+        if (!set)
+            continue;
         expression_ += expression_.empty() ? "Errorshow='" : " or Errorshow='";
         expression_ += *text + "'";
         accepted_.push_back(*text);
@@ -279,21 +327,28 @@ RecordCategoryFilter::RecordCategoryFilter(const RecordCategories& c, const Calc
     }
 }
 
-bool RecordCategoryFilter::Accepts(const MemRecordRow& row) const {
-    if (all_) return true;
+bool RecordCategoryFilter::Accepts(const MemRecordRow& row) const
+{
+    if (all_)
+        return true;
     return std::find(accepted_.begin(), accepted_.end(), row.Errorshow.view()) != accepted_.end();
 }
 
-PeriodCategoryFilter::PeriodCategoryFilter(const PeriodCategories& c) : categories_(c) {
+PeriodCategoryFilter::PeriodCategoryFilter(const PeriodCategories& c)
+    : categories_(c)
+{
     all_ = c.normal && c.late && c.early && c.absent && c.noIn && c.noOut && c.overtimePeriods &&
-           c.floatingPeriods;
-    if (all_) return;
-    const std::pair<bool, const char*> six[] = {
-        {c.normal, "AbnorFlag=0"},   {c.late, "TLate > ''"},     {c.early, "TEarly > ''"},
-        {c.absent, "IsNowork=True"}, {c.noIn, "IsNoin=True"},   {c.noOut, "IsNoout=True"}};
+        c.floatingPeriods;
+    if (all_)
+        return;
+    const std::pair<bool, const char*> six[] = {{c.normal, "AbnorFlag=0"}, {c.late, "TLate > ''"},
+                                                {c.early, "TEarly > ''"},  {c.absent, "IsNowork=True"},
+                                                {c.noIn, "IsNoin=True"},   {c.noOut, "IsNoout=True"}};
     for (const auto& [set, term] : six) {
-        if (!set) continue;
-        if (!expression_.empty()) expression_ += " or ";
+        if (!set)
+            continue;
+        if (!expression_.empty())
+            expression_ += " or ";
         expression_ += term;
     }
     anyOfSix_ = !expression_.empty();
@@ -303,16 +358,19 @@ PeriodCategoryFilter::PeriodCategoryFilter(const PeriodCategories& c) : categori
     expression_ = "(" + expression_ + ") and " + floating;
 }
 
-bool PeriodCategoryFilter::Accepts(const PeriodFields& row) const {
-    if (all_) return true;
+bool PeriodCategoryFilter::Accepts(const PeriodFields& row) const
+{
+    if (all_)
+        return true;
     const PeriodCategories& c = categories_;
     if (anyOfSix_) {
         const bool any = (c.normal && row.AbnorFlag == AbnorNormal) || (c.late && !row.TLate.empty()) ||
-                         (c.early && !row.TEarly.empty()) || (c.absent && row.IsNowork) ||
-                         (c.noIn && row.IsNoIn) || (c.noOut && row.IsNoOut);
-        if (!any) return false;
+            (c.early && !row.TEarly.empty()) || (c.absent && row.IsNowork) || (c.noIn && row.IsNoIn) ||
+            (c.noOut && row.IsNoOut);
+        if (!any)
+            return false;
     }
     return row.IsOverTime == c.overtimePeriods && row.IsFreeTime == c.floatingPeriods;
 }
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

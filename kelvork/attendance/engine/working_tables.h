@@ -27,21 +27,21 @@ namespace kelvork::engine {
 // Texts of the coded values (language-file keys of section "Resource"; defaults are the built-in
 // texts). The run and the grids take them from here so that one language file changes both.
 struct CalcTexts {
-    std::string CheckType1 = "上班签到";  // I
-    std::string CheckType2 = "下班签退";  // O
-    std::string CheckType3 = "加班到";    // i
-    std::string CheckType4 = "加班退";    // o
-    std::string CheckType5 = "外出";      // 0
-    std::string CheckType6 = "外出回";    // 1
+    std::string CheckType1 = "上班签到"; // I
+    std::string CheckType2 = "下班签退"; // O
+    std::string CheckType3 = "加班到";   // i
+    std::string CheckType4 = "加班退";   // o
+    std::string CheckType5 = "外出";     // 0
+    std::string CheckType6 = "外出回";   // 1
     std::string DisposeRecord = "删除";
-    std::string RecordErrorType1 = "正常记录";  // normal
-    std::string RecordErrorType2 = "重复记录";  // duplicate (a filter category only)
-    std::string RecordErrorType3 = "无效记录";  // invalid
-    std::string RecordErrorType4 = "状态错误";  // wrong type
-    std::string RecordErrorType5 = "手工处理";  // handling chosen by hand
-    std::string Beaway = "公出";                // business trip
-    std::string RecordAbnor1 = "自由加班";      // free overtime
-    std::string RecordAbnor2 = "外出";          // going out
+    std::string RecordErrorType1 = "正常记录"; // normal
+    std::string RecordErrorType2 = "重复记录"; // duplicate (a filter category only)
+    std::string RecordErrorType3 = "无效记录"; // invalid
+    std::string RecordErrorType4 = "状态错误"; // wrong type
+    std::string RecordErrorType5 = "手工处理"; // handling chosen by hand
+    std::string Beaway = "公出";               // business trip
+    std::string RecordAbnor1 = "自由加班";     // free overtime
+    std::string RecordAbnor2 = "外出";         // going out
     std::string CheckRecordCaption = "系统进程：考勤数据审核";
     std::string CheckRecordProcess1 = "正在审核员工考勤数据，请稍等……";
     std::string CheckRecordProcess2 = "正在审核员工 %s 的考勤数据……";
@@ -53,7 +53,8 @@ struct CalcTexts {
     // The position of a stored punch type in kTypeCodes; nullopt for any other code.
     static std::optional<std::size_t> TypeIndex(std::string_view code);
     // CheckType1 ... CheckType6.
-    std::array<const std::string*, 6> TypeTexts() const {
+    std::array<const std::string*, 6> TypeTexts() const
+    {
         return {&CheckType1, &CheckType2, &CheckType3, &CheckType4, &CheckType5, &CheckType6};
     }
     // The text of a stored punch type; any other code is its own text.
@@ -65,7 +66,7 @@ struct CalcTexts {
 
 // `AbnorFlag`: result of a period.
 enum AbnorFlagValue : int {
-    AbnorFreeIncomplete = -1,  // floating period without a complete punch pair
+    AbnorFreeIncomplete = -1, // floating period without a complete punch pair
     AbnorNormal = 0,
     AbnorLate = 1,
     AbnorEarly = 2,
@@ -87,8 +88,8 @@ struct MemClassRow {
     Text<20> Ucode;
     Text<10> UDate;
     Text<20> TimeName;
-    Text<16> OnTime;   // the period's start of work, time of day "HH:mm"
-    Text<16> OffTime;  // the period's end of work, time of day "HH:mm"
+    Text<16> OnTime;  // the period's start of work, time of day "HH:mm"
+    Text<16> OffTime; // the period's end of work, time of day "HH:mm"
 
     bool operator==(const MemClassRow&) const = default;
 };
@@ -96,34 +97,34 @@ struct MemClassRow {
 // The fields `MemTab` and `MemUClass` share, `Ucode` ... `AbnorFlag`, in field order.
 struct PeriodFields {
     Text<20> Ucode;
-    Text<10> UDate;     // the date the period is planned on
-    Text<20> Udept;     // department name
-    Text<30> Uname;     // employee name
-    Text<20> TimeName;  // period name
-    int TimeID = 0;     // TimeTable.Timeid
-    Text<16> OnTime;    // start of work, clock text
-    Text<16> OffTime;   // end of work, clock text
-    Text<16> SOntime;   // check-in window start
-    Text<16> SOfftime;  // check-out window start
-    Text<16> EOntime;   // check-in window end
-    Text<16> EOfftime;  // check-out window end
-    int LateTime = 0;   // lateness grace, minutes
-    int EarlyTime = 0;  // early-leave grace, minutes
-    bool OnFlag = false;   // a check-in is required
-    bool OffFlag = false;  // a check-out is required
-    double Workday = 0;    // workdays credited
-    int WorkLong = 0;      // minutes credited
-    Text<19> AOntime;   // the actual check-in punch time, empty if none
-    Text<19> AOfftime;  // the actual check-out punch time, empty if none
-    Text<8> TLate;      // lateness "HH:mm:ss", empty if not late
-    Text<8> TEarly;     // early leave, empty if not early
-    Text<8> TAdd;       // overtime of the period
+    Text<10> UDate;       // the date the period is planned on
+    Text<20> Udept;       // department name
+    Text<30> Uname;       // employee name
+    Text<20> TimeName;    // period name
+    int TimeID = 0;       // TimeTable.Timeid
+    Text<16> OnTime;      // start of work, clock text
+    Text<16> OffTime;     // end of work, clock text
+    Text<16> SOntime;     // check-in window start
+    Text<16> SOfftime;    // check-out window start
+    Text<16> EOntime;     // check-in window end
+    Text<16> EOfftime;    // check-out window end
+    int LateTime = 0;     // lateness grace, minutes
+    int EarlyTime = 0;    // early-leave grace, minutes
+    bool OnFlag = false;  // a check-in is required
+    bool OffFlag = false; // a check-out is required
+    double Workday = 0;   // workdays credited
+    int WorkLong = 0;     // minutes credited
+    Text<19> AOntime;     // the actual check-in punch time, empty if none
+    Text<19> AOfftime;    // the actual check-out punch time, empty if none
+    Text<8> TLate;        // lateness "HH:mm:ss", empty if not late
+    Text<8> TEarly;       // early leave, empty if not early
+    Text<8> TAdd;         // overtime of the period
     bool IsNoIn = false;
     bool IsNoOut = false;
     bool IsNowork = false;
-    bool IsFreeTime = false;  // floating period
-    bool IsOverTime = false;  // overtime period
-    Text<20> Memo;            // leave types covering the period, joined by ";"
+    bool IsFreeTime = false; // floating period
+    bool IsOverTime = false; // overtime period
+    Text<20> Memo;           // leave types covering the period, joined by ";"
     int AbnorFlag = AbnorNormal;
 
     bool operator==(const PeriodFields&) const = default;
@@ -133,7 +134,7 @@ struct PeriodFields {
 // `PrimaryKey` on "UDate;TimeName".
 struct MemTabRow : PeriodFields {
     int MaxFlag = MaxNotChosen;
-    bool AutoClass = false;  // from a cycle with automatic selection
+    bool AutoClass = false; // from a cycle with automatic selection
 
     bool operator==(const MemTabRow&) const = default;
 };
@@ -142,8 +143,14 @@ struct MemTabRow : PeriodFields {
 // "Udept;Ucode;Ontime"; index `PrimaryKey` on "UDate;TimeName".
 struct MemUClassRow : PeriodFields {
     MemUClassRow() = default;
-    explicit MemUClassRow(const PeriodFields& fields) : PeriodFields(fields) {}
-    explicit MemUClassRow(PeriodFields&& fields) : PeriodFields(std::move(fields)) {}
+    explicit MemUClassRow(const PeriodFields& fields)
+        : PeriodFields(fields)
+    {
+    }
+    explicit MemUClassRow(PeriodFields&& fields)
+        : PeriodFields(std::move(fields))
+    {
+    }
 
     bool operator==(const MemUClassRow&) const = default;
 };
@@ -151,19 +158,19 @@ struct MemUClassRow : PeriodFields {
 // `MemRecord` (punches of the employee being calculated) and `MemRecord2` (punches of all
 // employees of the run). Order `Lsh`; indexes `PKey` on `Lsh`, `PrimaryKey` on "Ucode;Checktime".
 struct MemRecordRow {
-    int Lsh = 0;           // row number in insertion order, from 1
+    int Lsh = 0; // row number in insertion order, from 1
     Text<20> Ucode;
-    Text<19> Checktime;    // punch time
+    Text<19> Checktime; // punch time
     Text<20> Udept;
     Text<30> Uname;
-    Text<1> Utype;         // the punch's role as the matching decided it
-    Text<20> Utypename;    // the text of the punch's stored type
+    Text<1> Utype;      // the punch's role as the matching decided it
+    Text<20> Utypename; // the text of the punch's stored type
     Text<10> Sensorid;
-    Text<20> Timename;     // the period the punch was given to, empty if none
-    Text<20> Disposeplan;  // proposed handling, empty if none
-    Text<20> Errorshow;    // category
-    bool Checked = false;  // already confirmed in the database
-    int WorkCode = 0;      // Checkinout.WorkType
+    Text<20> Timename;    // the period the punch was given to, empty if none
+    Text<20> Disposeplan; // proposed handling, empty if none
+    Text<20> Errorshow;   // category
+    bool Checked = false; // already confirmed in the database
+    int WorkCode = 0;     // Checkinout.WorkType
 
     bool operator==(const MemRecordRow&) const = default;
 };
@@ -177,10 +184,10 @@ struct MemAbnorRow {
     Text<30> Uname;
     Text<19> Begintime;
     Text<19> Endtime;
-    Text<20> Abnorshow;  // kind: a leave type, RecordAbnor1 or RecordAbnor2
-    Text<20> Timelong;   // duration "HH:mm:ss"; leave entries may exceed 24 hours
-    double Workday = 0;  // workdays of a leave or trip (one decimal); 0 for other kinds
-    Text<20> Remark;     // reason of a leave or trip
+    Text<20> Abnorshow; // kind: a leave type, RecordAbnor1 or RecordAbnor2
+    Text<20> Timelong;  // duration "HH:mm:ss"; leave entries may exceed 24 hours
+    double Workday = 0; // workdays of a leave or trip (one decimal); 0 for other kinds
+    Text<20> Remark;    // reason of a leave or trip
 
     bool operator==(const MemAbnorRow&) const = default;
 };
@@ -209,8 +216,8 @@ struct MemStatRow {
     double Busyleave = 0;
     double Leave = 0;
     std::vector<double> LeaveClasses;
-    double Worktime = 0;  // hours, one decimal
-    double Attrate = 0;   // whole percent 0 ... 100
+    double Worktime = 0; // hours, one decimal
+    double Attrate = 0;  // whole percent 0 ... 100
 
     bool operator==(const MemStatRow&) const = default;
 };
@@ -221,7 +228,7 @@ struct MemDayRow {
     Text<20> Ucode;
     Text<30> Uname;
     Text<20> Udept;
-    std::array<Text<10>, 31> Day;  // Day[0] is Day1
+    std::array<Text<10>, 31> Day; // Day[0] is Day1
 
     bool operator==(const MemDayRow&) const = default;
 };
@@ -234,13 +241,15 @@ struct NumberedTable {
     std::vector<Row> rows;
     int nextLsh = 1;
 
-    Row& Append(Row&& row) {
+    Row& Append(Row&& row)
+    {
         Row& added = rows.emplace_back(std::move(row));
         added.Lsh = nextLsh++;
         return added;
     }
     Row& Append(const Row& row) { return Append(Row(row)); }
-    void Clear() {
+    void Clear()
+    {
         rows.clear();
         nextLsh = 1;
     }
@@ -248,8 +257,8 @@ struct NumberedTable {
 
 // `MemStat` with its definition: the fixed fields and one float field per leave class.
 struct MemStatTable {
-    std::vector<std::string> leaveClassNames;  // the leave-class columns, in LeaveClass order
-    std::vector<int> leaveClassIds;            // the Classid of each of those columns
+    std::vector<std::string> leaveClassNames; // the leave-class columns, in LeaveClass order
+    std::vector<int> leaveClassIds;           // the Classid of each of those columns
     NumberedTable<MemStatRow> table;
 
     // All field names in order: Lsh, Udept, Ucode, Uname, Normal ... Leave, the leave classes,
@@ -289,12 +298,12 @@ struct WorkingTables {
 
 // ---------------------------------------------------------------------------------------------
 // Orders (all stable: rows equal in the order's fields keep their insertion order).
-void SortMemClass(std::vector<MemClassRow>& rows);   // OnTime
-void SortMemTab(std::vector<MemTabRow>& rows);       // UDate;OnTime
-void SortMemUClassAfterRun(std::vector<MemUClassRow>& rows);  // Udept;Ucode;OnTime
-void SortMemAbnorAfterRun(std::vector<MemAbnorRow>& rows);    // Udept;Ucode;Begintime
-void SortMemStatAfterRun(std::vector<MemStatRow>& rows);      // Udept;Ucode
-void SortMemDayAfterRun(std::vector<MemDayRow>& rows);        // Udept;Ucode
+void SortMemClass(std::vector<MemClassRow>& rows);           // OnTime
+void SortMemTab(std::vector<MemTabRow>& rows);               // UDate;OnTime
+void SortMemUClassAfterRun(std::vector<MemUClassRow>& rows); // Udept;Ucode;OnTime
+void SortMemAbnorAfterRun(std::vector<MemAbnorRow>& rows);   // Udept;Ucode;Begintime
+void SortMemStatAfterRun(std::vector<MemStatRow>& rows);     // Udept;Ucode
+void SortMemDayAfterRun(std::vector<MemDayRow>& rows);       // Udept;Ucode
 // Puts the five result tables in the orders they are shown in after a run (MemRecord2 stays in
 // `Lsh` order).
 void SortAfterRun(WorkingTables& tables);
@@ -360,4 +369,4 @@ private:
     bool anyOfSix_ = false;
 };
 
-}  // namespace kelvork::engine
+} // namespace kelvork::engine

@@ -9,11 +9,15 @@ namespace {
 
 QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-enum class Plan { None, Delete, Retype };
+enum class Plan {
+    None,
+    Delete,
+    Retype
+};
 
 struct ChosenPlan {
     Plan plan = Plan::None;
-    std::string_view newType;       // the stored code for Retype
+    std::string_view newType; // the stored code for Retype
     const std::string* typeText = nullptr;
 };
 
@@ -21,11 +25,14 @@ struct ChosenPlan {
 // still deletes, as the grid showed it.
 ChosenPlan choose(std::string_view disposeplan, const engine::CalcTexts& texts)
 {
-    if (disposeplan.empty()) return {};
-    if (disposeplan == texts.DisposeRecord) return {Plan::Delete, "", nullptr};
+    if (disposeplan.empty())
+        return {};
+    if (disposeplan == texts.DisposeRecord)
+        return {Plan::Delete, "", nullptr};
     const auto types = texts.TypeTexts();
     for (std::size_t i = 0; i < types.size(); ++i) {
-        if (disposeplan == *types[i]) return {Plan::Retype, engine::CalcTexts::kTypeCodes.substr(i, 1), types[i]};
+        if (disposeplan == *types[i])
+            return {Plan::Retype, engine::CalcTexts::kTypeCodes.substr(i, 1), types[i]};
     }
     return {};
 }
@@ -46,29 +53,40 @@ PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
 {
     // A row without a handling writes nothing, not even a log row: the log lists changes only.
     const ChosenPlan chosen = choose(row.Disposeplan.view(), texts);
-    if (chosen.plan == Plan::None) return {};
+    if (chosen.plan == Plan::None)
+        return {};
 
     const QString userid = qtext(row.Ucode.view());
     const QString checktime = qtext(row.Checktime.view());
-    const Params key{{"Userid", userid}, {"Checktime", checktime}};
+    const Params key {{"Userid", userid}, {"Checktime", checktime}};
 
     Transaction tx(db);
-    if (!tx.ok()) return failed(tx.commit().message());
+    if (!tx.ok())
+        return failed(tx.commit().message());
 
     Query punch = db.query("select Checktype, Sensorid from Checkinout "
-                           "where Userid=:Userid and Checktime=:Checktime", key);
-    if (!punch.ok()) return failed(punch.error());
-    if (!punch.next()) return gone(userid, checktime);
+                           "where Userid=:Userid and Checktime=:Checktime",
+                           key);
+    if (!punch.ok())
+        return failed(punch.error());
+    if (!punch.next())
+        return gone(userid, checktime);
     const QString previousType = punch.text("Checktype");
     const QString sensorid = punch.text("Sensorid");
 
     const int opFlag = chosen.plan == Plan::Delete ? 3 : 2;
-    DbStatus st = db.exec("insert into CheckLog (Userid, Checktime, Checktype, Sensorid, OPFlag, Whys, OPname) "
-                          "values (:Userid, :Checktime, :Checktype, :Sensorid, :OPFlag, :Whys, :OPname)",
-                          {{"Userid", userid}, {"Checktime", checktime}, {"Checktype", previousType},
-                           {"Sensorid", sensorid}, {"OPFlag", opFlag}, {"Whys", whys},
-                           {"OPname", operatorName}});
-    if (!st.ok()) return failed(st.message());
+    DbStatus st =
+        db.exec("insert into CheckLog (Userid, Checktime, Checktype, Sensorid, OPFlag, Whys, OPname) "
+                "values (:Userid, :Checktime, :Checktype, :Sensorid, :OPFlag, :Whys, :OPname)",
+                {{"Userid", userid},
+                 {"Checktime", checktime},
+                 {"Checktype", previousType},
+                 {"Sensorid", sensorid},
+                 {"OPFlag", opFlag},
+                 {"Whys", whys},
+                 {"OPname", operatorName}});
+    if (!st.ok())
+        return failed(st.message());
 
     int changed = 0;
     if (chosen.plan == Plan::Delete) {
@@ -76,18 +94,24 @@ PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
     } else {
         st = db.exec("update Checkinout set Checktype=:Checktype, Checked=:Checked "
                      "where Userid=:Userid and Checktime=:Checktime",
-                     {{"Checktype", QString::fromLatin1(chosen.newType.data(), chosen.newType.size())}, {"Checked", true},
-                      {"Userid", userid}, {"Checktime", checktime}},
+                     {{"Checktype", QString::fromLatin1(chosen.newType.data(), chosen.newType.size())},
+                      {"Checked", true},
+                      {"Userid", userid},
+                      {"Checktime", checktime}},
                      &changed);
     }
-    if (!st.ok()) return failed(st.message());
+    if (!st.ok())
+        return failed(st.message());
     // Another station may have removed the punch between the lookup and the change.
-    if (changed == 0) return gone(userid, checktime);
+    if (changed == 0)
+        return gone(userid, checktime);
 
     st = tx.commit();
-    if (!st.ok()) return failed(st.message());
+    if (!st.ok())
+        return failed(st.message());
 
-    if (chosen.plan == Plan::Delete) return {PunchHandlingOutcome::Deleted, {}};
+    if (chosen.plan == Plan::Delete)
+        return {PunchHandlingOutcome::Deleted, {}};
     row.Utypename = *chosen.typeText;
     row.Checked = true;
     row.Disposeplan.clear();

@@ -21,16 +21,16 @@ namespace kelvork::handling {
 inline const QString kDefaultHandlingWhys = QStringLiteral("考勤数据审核");
 
 enum class PunchHandlingOutcome {
-    NoHandling,  // the row proposes no handling (empty, or a text that names none)
-    Deleted,      // the punch is deleted and logged; the caller removes the row from its table
-    Retyped,      // the punch has its new type, confirmed, and is logged; the row shows it
-    PunchGone,    // the punch is no longer in the database: nothing written, the row unchanged
-    Failed,       // a statement failed: everything rolled back, the row unchanged; message says why
+    NoHandling, // the row proposes no handling (empty, or a text that names none)
+    Deleted,    // the punch is deleted and logged; the caller removes the row from its table
+    Retyped,    // the punch has its new type, confirmed, and is logged; the row shows it
+    PunchGone,  // the punch is no longer in the database: nothing written, the row unchanged
+    Failed,     // a statement failed: everything rolled back, the row unchanged; message says why
 };
 
 struct PunchHandlingResult {
     PunchHandlingOutcome outcome = PunchHandlingOutcome::NoHandling;
-    QString message;  // why it failed, or which punch was gone; empty otherwise
+    QString message; // why it failed, or which punch was gone; empty otherwise
 };
 
 // Applies `row`'s Disposeplan to its punch (Userid = Ucode, Checktime = Checktime):

@@ -21,7 +21,7 @@ constexpr std::size_t kMaxBoundDepartments = 500;
 
 // The punch rows reserved before reading: this many a day per employee, at most the second figure.
 constexpr std::size_t kPunchesADay = 4;
-constexpr std::size_t kMostPunchesReserved = std::size_t{1} << 24;
+constexpr std::size_t kMostPunchesReserved = std::size_t {1} << 24;
 
 QString dateParam(engine::DayNumber day) { return QString::fromStdString(engine::DateText(day)); }
 QString momentParam(engine::Moment m) { return QString::fromStdString(engine::MomentText(m)); }
@@ -33,28 +33,36 @@ DbStatus failed(const QString& what, const Query& q)
 
 // Which employees the run reads, and how the statements narrow their rows to them.
 struct Choice {
-    enum class Kind { Everyone, OneEmployee, Departments } kind = Kind::Everyone;
+    enum class Kind {
+        Everyone,
+        OneEmployee,
+        Departments
+    } kind = Kind::Everyone;
     QString userid;
     std::vector<int> deptids;
-    bool deptidsBound = false;  // the department list is in the statements
+    bool deptidsBound = false; // the department list is in the statements
 
     // " and <prefix>Userid=:Userid" or " and <prefix>Deptid in (:D0, ...)" for the Userinfo
     // columns; empty when the statement is not narrowed.
     QString employeeCondition(const QString& prefix) const
     {
-        if (kind == Kind::OneEmployee) return QStringLiteral(" and %1Userid=:Userid").arg(prefix);
+        if (kind == Kind::OneEmployee)
+            return QStringLiteral(" and %1Userid=:Userid").arg(prefix);
         if (kind == Kind::Departments && deptidsBound) {
             QStringList names;
-            for (std::size_t i = 0; i < deptids.size(); ++i) names << QStringLiteral(":D%1").arg(i);
+            for (std::size_t i = 0; i < deptids.size(); ++i)
+                names << QStringLiteral(":D%1").arg(i);
             return QStringLiteral(" and %1Deptid in (%2)").arg(prefix, names.join(QLatin1Char(',')));
         }
         return {};
     }
     void bind(Params& params) const
     {
-        if (kind == Kind::OneEmployee) params.set(QStringLiteral("Userid"), userid);
+        if (kind == Kind::OneEmployee)
+            params.set(QStringLiteral("Userid"), userid);
         if (kind == Kind::Departments && deptidsBound)
-            for (std::size_t i = 0; i < deptids.size(); ++i) params.set(QStringLiteral("D%1").arg(i), deptids[i]);
+            for (std::size_t i = 0; i < deptids.size(); ++i)
+                params.set(QStringLiteral("D%1").arg(i), deptids[i]);
     }
 };
 
@@ -80,27 +88,30 @@ public:
     {
         ids_.reserve(employees.size() * 2);
         for (const auto& e : employees)
-            if (e.IsAtt) ids_.insert(e.Userid);
+            if (e.IsAtt)
+                ids_.insert(e.Userid);
     }
     bool contains(std::string_view userid) const { return ids_.contains(userid); }
     std::size_t size() const { return ids_.size(); }
 
 private:
-    std::unordered_set<std::string_view> ids_;  // into the employees, which outlive the set
+    std::unordered_set<std::string_view> ids_; // into the employees, which outlive the set
 };
 
 DbStatus loadEmployees(Database& db, const Choice& choice, engine::CalcInput& input,
                        std::vector<RunProblem>& problems)
 {
     std::unordered_map<int, const std::string*> deptNames;
-    for (const auto& d : input.departments) deptNames.emplace(d.Deptid, &d.Deptname);
+    for (const auto& d : input.departments)
+        deptNames.emplace(d.Deptid, &d.Deptname);
     std::unordered_set<int> chosenDepts;
-    if (choice.kind == Choice::Kind::Departments) chosenDepts.insert(choice.deptids.begin(), choice.deptids.end());
+    if (choice.kind == Choice::Kind::Departments)
+        chosenDepts.insert(choice.deptids.begin(), choice.deptids.end());
 
     Params params;
     choice.bind(params);
-    Query q = db.query(QStringLiteral("select Userid, Name, Deptid, IsAtt, Isrest from Userinfo where 1=1")
-                           + choice.employeeCondition(QString()),
+    Query q = db.query(QStringLiteral("select Userid, Name, Deptid, IsAtt, Isrest from Userinfo where 1=1") +
+                           choice.employeeCondition(QString()),
                        params);
     ColumnReader r(q, "Userinfo");
     while (q.next()) {
@@ -115,11 +126,14 @@ DbStatus loadEmployees(Database& db, const Choice& choice, engine::CalcInput& in
             r.ReportRow(problems, e.Userid, "employee left out: a value cannot be read");
             continue;
         }
-        if (choice.kind == Choice::Kind::Departments && !chosenDepts.contains(e.Deptid)) continue;
-        if (auto it = deptNames.find(e.Deptid); it != deptNames.end()) e.Deptname = *it->second;
+        if (choice.kind == Choice::Kind::Departments && !chosenDepts.contains(e.Deptid))
+            continue;
+        if (auto it = deptNames.find(e.Deptid); it != deptNames.end())
+            e.Deptname = *it->second;
         input.employees.push_back(std::move(e));
     }
-    if (!q.ok()) return failed(QStringLiteral("Userinfo"), q);
+    if (!q.ok())
+        return failed(QStringLiteral("Userinfo"), q);
     std::sort(input.employees.begin(), input.employees.end(),
               [](const engine::EmployeeRow& a, const engine::EmployeeRow& b) { return a.Userid < b.Userid; });
     return DbStatus::success();
@@ -128,7 +142,8 @@ DbStatus loadEmployees(Database& db, const Choice& choice, engine::CalcInput& in
 DbStatus loadPeriods(Database& db, engine::CalcInput& input, std::vector<RunProblem>& problems)
 {
     Query q = db.query(QStringLiteral(
-        "select Timeid, Timename, Intime, Outtime, BIntime, EIntime, BOuttime, EOuttime, Latetime, Leavetime, "
+        "select Timeid, Timename, Intime, Outtime, BIntime, EIntime, BOuttime, EOuttime, Latetime, "
+        "Leavetime, "
         "WorkDays, Longtime, MustIn, MustOut, IsFreetime, IsOvertime from TimeTable order by Timeid"));
     ColumnReader r(q, "TimeTable");
     while (q.next()) {
@@ -151,8 +166,9 @@ DbStatus loadPeriods(Database& db, engine::CalcInput& input, std::vector<RunProb
         p.IsFreetime = r.Flag(14, "IsFreetime");
         p.IsOvertime = r.Flag(15, "IsOvertime");
         if (!r.Usable()) {
-            r.ReportRow(problems, {}, "period \"" + p.Timename + "\" (Timeid " + std::to_string(p.Timeid) +
-                                          ") is not planned: a value cannot be read");
+            r.ReportRow(problems, {},
+                        "period \"" + p.Timename + "\" (Timeid " + std::to_string(p.Timeid) +
+                            ") is not planned: a value cannot be read");
             continue;
         }
         input.periods.push_back(std::move(p));
@@ -188,20 +204,22 @@ DbStatus loadAssignments(Database& db, const engine::RunRequest& request, const 
                          const ChosenSet& chosen, engine::CalcInput& input, std::vector<RunProblem>& problems)
 {
     // Dates are "yyyy-mm-dd" texts: text comparison orders them by date.
-    Params params{{QStringLiteral("BeginDate"), dateParam(request.lastDate)},
-                  {QStringLiteral("EndDate"), dateParam(request.firstDate)}};
-    if (choice.kind == Choice::Kind::OneEmployee) params.set(QStringLiteral("Userid"), choice.userid);
-    Query q = db.query(QStringLiteral("select Userid, Schid, BeginDate, EndDate from Usershift "
-                                      "where BeginDate<=:BeginDate and EndDate>=:EndDate")
-                           + (choice.kind == Choice::Kind::OneEmployee ? QStringLiteral(" and Userid=:Userid")
-                                                                       : QString()),
-                       params);
+    Params params {{QStringLiteral("BeginDate"), dateParam(request.lastDate)},
+                   {QStringLiteral("EndDate"), dateParam(request.firstDate)}};
+    if (choice.kind == Choice::Kind::OneEmployee)
+        params.set(QStringLiteral("Userid"), choice.userid);
+    Query q = db.query(
+        QStringLiteral("select Userid, Schid, BeginDate, EndDate from Usershift "
+                       "where BeginDate<=:BeginDate and EndDate>=:EndDate") +
+            (choice.kind == Choice::Kind::OneEmployee ? QStringLiteral(" and Userid=:Userid") : QString()),
+        params);
     ColumnReader r(q, "Usershift");
     while (q.next()) {
         r.BeginRow();
         engine::AssignmentRow a;
         a.Userid = r.Text(0);
-        if (!chosen.contains(a.Userid)) continue;
+        if (!chosen.contains(a.Userid))
+            continue;
         a.Schid = r.Integer(1, "Schid");
         a.BeginDate = r.Text(2);
         a.EndDate = r.Text(3);
@@ -217,20 +235,22 @@ DbStatus loadAssignments(Database& db, const engine::RunRequest& request, const 
 DbStatus loadTempShifts(Database& db, const engine::RunRequest& request, const Choice& choice,
                         const ChosenSet& chosen, engine::CalcInput& input, std::vector<RunProblem>& problems)
 {
-    Params params{{QStringLiteral("Rq1"), dateParam(request.firstDate)},
-                  {QStringLiteral("Rq2"), dateParam(request.lastDate)}};
-    if (choice.kind == Choice::Kind::OneEmployee) params.set(QStringLiteral("Userid"), choice.userid);
-    Query q = db.query(QStringLiteral("select Userid, Timeid, Workdate from UserTempshift "
-                                      "where Workdate>=:Rq1 and Workdate<=:Rq2")
-                           + (choice.kind == Choice::Kind::OneEmployee ? QStringLiteral(" and Userid=:Userid")
-                                                                       : QString()),
-                       params);
+    Params params {{QStringLiteral("Rq1"), dateParam(request.firstDate)},
+                   {QStringLiteral("Rq2"), dateParam(request.lastDate)}};
+    if (choice.kind == Choice::Kind::OneEmployee)
+        params.set(QStringLiteral("Userid"), choice.userid);
+    Query q = db.query(
+        QStringLiteral("select Userid, Timeid, Workdate from UserTempshift "
+                       "where Workdate>=:Rq1 and Workdate<=:Rq2") +
+            (choice.kind == Choice::Kind::OneEmployee ? QStringLiteral(" and Userid=:Userid") : QString()),
+        params);
     ColumnReader r(q, "UserTempshift");
     while (q.next()) {
         r.BeginRow();
         engine::TempShiftRow t;
         t.Userid = r.Text(0);
-        if (!chosen.contains(t.Userid)) continue;
+        if (!chosen.contains(t.Userid))
+            continue;
         t.Timeid = r.Integer(1, "Timeid");
         t.Workdate = r.Text(2);
         if (!r.Usable()) {
@@ -244,7 +264,8 @@ DbStatus loadTempShifts(Database& db, const engine::RunRequest& request, const C
 
 DbStatus loadHolidays(Database& db, engine::CalcInput& input, std::vector<RunProblem>& problems)
 {
-    Query q = db.query(QStringLiteral("select Holidayid, Name, BDate, Days from Holiday order by BDate, Holidayid"));
+    Query q = db.query(
+        QStringLiteral("select Holidayid, Name, BDate, Days from Holiday order by BDate, Holidayid"));
     ColumnReader r(q, "Holiday");
     while (q.next()) {
         r.BeginRow();
@@ -265,8 +286,10 @@ DbStatus loadHolidays(Database& db, engine::CalcInput& input, std::vector<RunPro
 // Whether the run chooses every employee of Userinfo (then the punch statement needs no join).
 bool choosesEveryone(Database& db, const Choice& choice, const engine::CalcInput& input, DbStatus& status)
 {
-    if (choice.kind == Choice::Kind::Everyone) return true;
-    if (choice.kind == Choice::Kind::OneEmployee) return false;
+    if (choice.kind == Choice::Kind::Everyone)
+        return true;
+    if (choice.kind == Choice::Kind::OneEmployee)
+        return false;
     const QVariant count = db.scalar(QStringLiteral("select count(*) from Userinfo"), {}, &status);
     return status.ok() && count.toLongLong() == static_cast<qlonglong>(input.employees.size());
 }
@@ -276,23 +299,26 @@ DbStatus loadPunches(Database& db, const engine::RunRequest& request, const Choi
 {
     DbStatus status;
     const bool everyone = choosesEveryone(db, choice, input, status);
-    if (!status.ok()) return status;
-    Params params{{QStringLiteral("Rq1"), momentParam(engine::PunchLoadFrom(request.firstDate))},
-                  {QStringLiteral("Rq2"), momentParam(engine::PunchLoadTo(request.lastDate))}};
+    if (!status.ok())
+        return status;
+    Params params {{QStringLiteral("Rq1"), momentParam(engine::PunchLoadFrom(request.firstDate))},
+                   {QStringLiteral("Rq2"), momentParam(engine::PunchLoadTo(request.lastDate))}};
     QString sql;
     if (choice.kind == Choice::Kind::OneEmployee) {
-        sql = QStringLiteral("select Userid, Checktime, Checktype, Sensorid, Checked, WorkType from Checkinout "
-                             "where Userid=:Userid and Checktime between :Rq1 and :Rq2");
+        sql =
+            QStringLiteral("select Userid, Checktime, Checktype, Sensorid, Checked, WorkType from Checkinout "
+                           "where Userid=:Userid and Checktime between :Rq1 and :Rq2");
         params.set(QStringLiteral("Userid"), choice.userid);
     } else if (everyone || !choice.deptidsBound) {
-        sql = QStringLiteral("select Userid, Checktime, Checktype, Sensorid, Checked, WorkType from Checkinout "
-                             "where Checktime between :Rq1 and :Rq2");
+        sql =
+            QStringLiteral("select Userid, Checktime, Checktype, Sensorid, Checked, WorkType from Checkinout "
+                           "where Checktime between :Rq1 and :Rq2");
     } else {
         sql = QStringLiteral("select Checkinout.Userid, Checkinout.Checktime, Checkinout.Checktype, "
                              "Checkinout.Sensorid, Checkinout.Checked, Checkinout.WorkType "
                              "from Checkinout inner join Userinfo on Userinfo.Userid = Checkinout.Userid "
-                             "where Checkinout.Checktime between :Rq1 and :Rq2")
-              + choice.employeeCondition(QStringLiteral("Userinfo."));
+                             "where Checkinout.Checktime between :Rq1 and :Rq2") +
+            choice.employeeCondition(QStringLiteral("Userinfo."));
         choice.bind(params);
     }
     // Room for a few punches a day of every employee: only the room the rows fill is ever touched,
@@ -315,7 +341,8 @@ DbStatus loadPunches(Database& db, const engine::RunRequest& request, const Choi
             lastUserid = std::move(userid);
             haveLast = true;
         }
-        if (!lastChosen) continue;
+        if (!lastChosen)
+            continue;
         engine::PunchRow& p = input.punches.emplace_back();
         p.Userid = lastUserid;
         p.Checktime = r.CompactText(1);
@@ -329,7 +356,8 @@ DbStatus loadPunches(Database& db, const engine::RunRequest& request, const Choi
         }
         // The work code is only shown: an unreadable one is reported and shown as 0.
         p.WorkType = r.Integer(5, "WorkType");
-        if (!r.Usable()) r.ReportRow(problems, p.Userid.str(), "punch " + p.Checktime.str() + " kept with work code 0");
+        if (!r.Usable())
+            r.ReportRow(problems, p.Userid.str(), "punch " + p.Checktime.str() + " kept with work code 0");
     }
     return q.ok() ? DbStatus::success() : failed(QStringLiteral("Checkinout"), q);
 }
@@ -338,21 +366,23 @@ DbStatus loadLeaves(Database& db, const engine::RunRequest& request, const Choic
                     const ChosenSet& chosen, engine::CalcInput& input, std::vector<RunProblem>& problems)
 {
     // Every leave that may touch the span's days; the core applies the exact rule with the times.
-    Params params{{QStringLiteral("Rq1"), momentParam(engine::MomentOf(request.firstDate, 0))},
-                  {QStringLiteral("Rq2"), momentParam(engine::MomentOf(request.lastDate, 86399))}};
-    if (choice.kind == Choice::Kind::OneEmployee) params.set(QStringLiteral("Userid"), choice.userid);
-    Query q = db.query(QStringLiteral("select Lsh, Userid, BeginTime, EndTime, LeaveClassid, Whys from UserLeave "
-                                      "where BeginTime<=:Rq2 and EndTime>=:Rq1")
-                           + (choice.kind == Choice::Kind::OneEmployee ? QStringLiteral(" and Userid=:Userid")
-                                                                       : QString())
-                           + QStringLiteral(" order by Lsh"),
-                       params);
+    Params params {{QStringLiteral("Rq1"), momentParam(engine::MomentOf(request.firstDate, 0))},
+                   {QStringLiteral("Rq2"), momentParam(engine::MomentOf(request.lastDate, 86399))}};
+    if (choice.kind == Choice::Kind::OneEmployee)
+        params.set(QStringLiteral("Userid"), choice.userid);
+    Query q = db.query(
+        QStringLiteral("select Lsh, Userid, BeginTime, EndTime, LeaveClassid, Whys from UserLeave "
+                       "where BeginTime<=:Rq2 and EndTime>=:Rq1") +
+            (choice.kind == Choice::Kind::OneEmployee ? QStringLiteral(" and Userid=:Userid") : QString()) +
+            QStringLiteral(" order by Lsh"),
+        params);
     ColumnReader r(q, "UserLeave");
     while (q.next()) {
         r.BeginRow();
         engine::LeaveRow l;
         l.Userid = r.Text(1);
-        if (!chosen.contains(l.Userid)) continue;
+        if (!chosen.contains(l.Userid))
+            continue;
         l.Lsh = r.Integer(0, "Lsh");
         l.BeginTime = r.Text(2);
         l.EndTime = r.Text(3);
@@ -367,7 +397,7 @@ DbStatus loadLeaves(Database& db, const engine::RunRequest& request, const Choic
     return q.ok() ? DbStatus::success() : failed(QStringLiteral("UserLeave"), q);
 }
 
-}  // namespace
+} // namespace
 
 DbStatus LoadDepartments(Database& db, std::vector<engine::DepartmentRow>& departments,
                          std::vector<RunProblem>& problems)
@@ -393,21 +423,31 @@ DbStatus LoadDepartments(Database& db, std::vector<engine::DepartmentRow>& depar
 DbStatus LoadCalcInput(Database& db, const engine::RunRequest& request, engine::CalcInput& input,
                        std::vector<RunProblem>& problems)
 {
-    input = engine::CalcInput{};
+    input = engine::CalcInput {};
     const Choice choice = makeChoice(request);
     DbStatus st = LoadDepartments(db, input.departments, problems);
-    if (st.ok()) st = loadEmployees(db, choice, input, problems);
-    if (!st.ok()) return st;
+    if (st.ok())
+        st = loadEmployees(db, choice, input, problems);
+    if (!st.ok())
+        return st;
     const ChosenSet chosen(input.employees);
-    if (st.ok()) st = LoadAttendanceParameters(db, input.parameters, problems);
-    if (st.ok()) st = loadPeriods(db, input, problems);
-    if (st.ok()) st = loadCycles(db, input, problems);
-    if (st.ok()) st = loadAssignments(db, request, choice, chosen, input, problems);
-    if (st.ok()) st = loadTempShifts(db, request, choice, chosen, input, problems);
-    if (st.ok()) st = loadHolidays(db, input, problems);
-    if (st.ok()) st = loadPunches(db, request, choice, chosen, input, problems);
-    if (st.ok()) st = loadLeaves(db, request, choice, chosen, input, problems);
+    if (st.ok())
+        st = LoadAttendanceParameters(db, input.parameters, problems);
+    if (st.ok())
+        st = loadPeriods(db, input, problems);
+    if (st.ok())
+        st = loadCycles(db, input, problems);
+    if (st.ok())
+        st = loadAssignments(db, request, choice, chosen, input, problems);
+    if (st.ok())
+        st = loadTempShifts(db, request, choice, chosen, input, problems);
+    if (st.ok())
+        st = loadHolidays(db, input, problems);
+    if (st.ok())
+        st = loadPunches(db, request, choice, chosen, input, problems);
+    if (st.ok())
+        st = loadLeaves(db, request, choice, chosen, input, problems);
     return st;
 }
 
-}  // namespace kelvork::loader
+} // namespace kelvork::loader

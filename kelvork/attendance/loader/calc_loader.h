@@ -39,4 +39,4 @@ DbStatus LoadDepartments(Database& db, std::vector<engine::DepartmentRow>& depar
 DbStatus LoadCalcInput(Database& db, const engine::RunRequest& request, engine::CalcInput& input,
                        std::vector<engine::RunProblem>& problems);
 
-}  // namespace kelvork::loader
+} // namespace kelvork::loader

@@ -19,7 +19,11 @@ namespace kelvork::loader {
 // row, naming each unreadable column with its stored value.
 class ColumnReader {
 public:
-    ColumnReader(const Query& query, std::string table) : query_(query), table_(std::move(table)) {}
+    ColumnReader(const Query& query, std::string table)
+        : query_(query)
+        , table_(std::move(table))
+    {
+    }
 
     // Starts a new row: forgets the unreadable values of the previous one.
     void BeginRow() { bad_.clear(); }
@@ -54,4 +58,4 @@ std::string Utf8Of(const QString& text);
 // The stored text of a value, for messages ("NULL" for SQL NULL).
 std::string ValueText(const QVariant& v);
 
-}  // namespace kelvork::loader
+} // namespace kelvork::loader

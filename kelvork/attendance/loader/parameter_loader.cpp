@@ -17,7 +17,8 @@ const std::array<const char*, engine::StatItemCount> kOldItemNames = {
 
 // A value of a parameter row that cannot be read: reported, and the fresh row's value kept.
 template <typename T>
-void keepDefault(ColumnReader& r, T read, T& field, std::vector<RunProblem>& problems, const std::string& what)
+void keepDefault(ColumnReader& r, T read, T& field, std::vector<RunProblem>& problems,
+                 const std::string& what)
 {
     if (r.Usable()) {
         field = read;
@@ -30,7 +31,7 @@ void keepDefault(ColumnReader& r, T read, T& field, std::vector<RunProblem>& pro
 DbStatus loadBasePara(Database& db, engine::TBasePar& p, std::vector<RunProblem>& problems)
 {
     // A fresh row: the columns' defaults.
-    p = engine::TBasePar{};
+    p = engine::TBasePar {};
     p.Company = defaultCompanyName().toStdString();
     p.Twoday = 0;
     p.Latetime = 0;
@@ -41,7 +42,8 @@ DbStatus loadBasePara(Database& db, engine::TBasePar& p, std::vector<RunProblem>
     p.OvertimeIn = 0;
 
     Query q = db.query(QStringLiteral(
-        "select Company, Twoday, Noclockin, Noclockout, Isovertime, Latetime, Leavetime, Overtime, Workdaylong, "
+        "select Company, Twoday, Noclockin, Noclockout, Isovertime, Latetime, Leavetime, Overtime, "
+        "Workdaylong, "
         "WOvertime, HOvertime, FOvertime, IsovertimeIn, OvertimeIn, DeductIn, DeductOut from BasePara"));
     if (q.next()) {
         ColumnReader r(q, "BasePara");
@@ -70,14 +72,15 @@ DbStatus loadBasePara(Database& db, engine::TBasePar& p, std::vector<RunProblem>
 struct StoredItem {
     QString name;
     engine::TStatItem item;
-    std::string bad;  // unreadable values, "" when none
+    std::string bad; // unreadable values, "" when none
 };
 
 DbStatus loadStatItems(Database& db, engine::TStatItems& items, std::vector<RunProblem>& problems)
 {
     items = engine::DefaultStatItems();
     std::vector<StoredItem> stored;
-    Query q = db.query(QStringLiteral("select Itemname, Units, MinUnit, SRControl, Isaddup, Istimes from Statitems"));
+    Query q = db.query(
+        QStringLiteral("select Itemname, Units, MinUnit, SRControl, Isaddup, Istimes from Statitems"));
     ColumnReader r(q, "Statitems");
     while (q.next()) {
         r.BeginRow();
@@ -86,45 +89,73 @@ DbStatus loadStatItems(Database& db, engine::TStatItems& items, std::vector<RunP
         // Each value separately: an unreadable one keeps a new row's value.
         const engine::TStatItem fresh;
         s.item.Units = r.Integer(1, "Units");
-        if (!r.Usable()) { s.bad += r.BadValues() + ' '; s.item.Units = fresh.Units; r.BeginRow(); }
+        if (!r.Usable()) {
+            s.bad += r.BadValues() + ' ';
+            s.item.Units = fresh.Units;
+            r.BeginRow();
+        }
         s.item.MinUnit = r.Number(2, "MinUnit");
-        if (!r.Usable()) { s.bad += r.BadValues() + ' '; s.item.MinUnit = fresh.MinUnit; r.BeginRow(); }
+        if (!r.Usable()) {
+            s.bad += r.BadValues() + ' ';
+            s.item.MinUnit = fresh.MinUnit;
+            r.BeginRow();
+        }
         s.item.SRControl = r.Integer(3, "SRControl");
-        if (!r.Usable()) { s.bad += r.BadValues() + ' '; s.item.SRControl = fresh.SRControl; r.BeginRow(); }
+        if (!r.Usable()) {
+            s.bad += r.BadValues() + ' ';
+            s.item.SRControl = fresh.SRControl;
+            r.BeginRow();
+        }
         s.item.Isaddup = r.Flag(4, "Isaddup");
-        if (!r.Usable()) { s.bad += r.BadValues() + ' '; s.item.Isaddup = false; r.BeginRow(); }
+        if (!r.Usable()) {
+            s.bad += r.BadValues() + ' ';
+            s.item.Isaddup = false;
+            r.BeginRow();
+        }
         s.item.Istimes = r.Flag(5, "Istimes");
-        if (!r.Usable()) { s.bad += r.BadValues() + ' '; s.item.Istimes = false; r.BeginRow(); }
+        if (!r.Usable()) {
+            s.bad += r.BadValues() + ' ';
+            s.item.Istimes = false;
+            r.BeginRow();
+        }
         stored.push_back(std::move(s));
     }
-    if (!q.ok()) return DbStatus::failure(QStringLiteral("Reading Statitems: %1").arg(q.error()));
+    if (!q.ok())
+        return DbStatus::failure(QStringLiteral("Reading Statitems: %1").arg(q.error()));
 
     auto find = [&](const char* name) -> const StoredItem* {
         const QString wanted = QString::fromUtf8(name);
         for (const StoredItem& s : stored)
-            if (s.name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return &s;
+            if (s.name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+                return &s;
         return nullptr;
     };
     for (std::size_t i = 0; i < engine::StatItemCount; ++i) {
         const StoredItem* s = find(engine::kStatItemNames[i]);
-        if (s == nullptr) s = find(kOldItemNames[i]);
-        if (s == nullptr) continue;
+        if (s == nullptr)
+            s = find(kOldItemNames[i]);
+        if (s == nullptr)
+            continue;
         items[i] = s->item;
         items[i].Itemname = engine::kStatItemNames[i];
         if (!s->bad.empty()) {
             std::string values = s->bad;
             values.pop_back();
-            problems.push_back({{}, "Statitems", "Itemname=" + std::string(engine::kStatItemNames[i]) + " " + values,
+            problems.push_back({{},
+                                "Statitems",
+                                "Itemname=" + std::string(engine::kStatItemNames[i]) + " " + values,
                                 "value cannot be read; a new row's value is used"});
         }
     }
     return DbStatus::success();
 }
 
-DbStatus loadLeaveClasses(Database& db, std::vector<engine::TLeaveClass>& classes, std::vector<RunProblem>& problems)
+DbStatus loadLeaveClasses(Database& db, std::vector<engine::TLeaveClass>& classes,
+                          std::vector<RunProblem>& problems)
 {
     classes.clear();
-    Query q = db.query(QStringLiteral("select Classid, Classname, ViewColor, Showas from LeaveClass order by Classid"));
+    Query q = db.query(
+        QStringLiteral("select Classid, Classname, ViewColor, Showas from LeaveClass order by Classid"));
     ColumnReader r(q, "LeaveClass");
     while (q.next()) {
         r.BeginRow();
@@ -135,8 +166,9 @@ DbStatus loadLeaveClasses(Database& db, std::vector<engine::TLeaveClass>& classe
             r.ReportRow(problems, {}, "leave class \"" + c.Classname + "\" left out");
             continue;
         }
-        c.ViewColor = r.Integer(2, "ViewColor");  // only shown: 0 when unreadable
-        if (!r.Usable()) r.ReportRow(problems, {}, "leave class \"" + c.Classname + "\" shown without its colour");
+        c.ViewColor = r.Integer(2, "ViewColor"); // only shown: 0 when unreadable
+        if (!r.Usable())
+            r.ReportRow(problems, {}, "leave class \"" + c.Classname + "\" shown without its colour");
         c.Showas = r.Text(3);
         classes.push_back(std::move(c));
     }
@@ -144,16 +176,18 @@ DbStatus loadLeaveClasses(Database& db, std::vector<engine::TLeaveClass>& classe
                   : DbStatus::failure(QStringLiteral("Reading LeaveClass: %1").arg(q.error()));
 }
 
-}  // namespace
+} // namespace
 
 DbStatus LoadAttendanceParameters(Database& db, engine::AttendanceParameters& params,
                                   std::vector<RunProblem>& problems)
 {
-    params = engine::AttendanceParameters{};
+    params = engine::AttendanceParameters {};
     DbStatus st = loadBasePara(db, params.basePar, problems);
-    if (st.ok()) st = loadStatItems(db, params.items, problems);
-    if (st.ok()) st = loadLeaveClasses(db, params.leaveClasses, problems);
+    if (st.ok())
+        st = loadStatItems(db, params.items, problems);
+    if (st.ok())
+        st = loadLeaveClasses(db, params.leaveClasses, problems);
     return st;
 }
 
-}  // namespace kelvork::loader
+} // namespace kelvork::loader

@@ -24,4 +24,4 @@ namespace kelvork::loader {
 DbStatus LoadAttendanceParameters(Database& db, engine::AttendanceParameters& params,
                                   std::vector<engine::RunProblem>& problems);
 
-}  // namespace kelvork::loader
+} // namespace kelvork::loader

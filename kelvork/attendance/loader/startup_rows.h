@@ -22,4 +22,4 @@ QString defaultCompanyName();
 // Nothing changes when every row is already there (apart from Admin's rights).
 DbStatus EnsureStartupRows(Database& db, const QString& company = defaultCompanyName());
 
-}  // namespace kelvork::loader
+} // namespace kelvork::loader

@@ -48,12 +48,11 @@ T* captioned(QWidget* parent, const char* name, const QString& text)
 QSpinBox* numberBox(QWidget* parent, const char* name, int min, int max, int step, int value)
 {
     auto* box = named<QSpinBox>(parent, name);
-    box->setRange(min, max);   // keeps its value within the range
+    box->setRange(min, max); // keeps its value within the range
     box->setSingleStep(step);
     box->setValue(value);
     return box;
 }
-
 
 // The colours offered for a leave class, as stored (0x00BBGGRR).
 const int kColors[] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
@@ -67,7 +66,7 @@ QIcon swatch(int viewColor)
     painter.setPen(Qt::gray);
     painter.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
     QIcon icon(pixmap);
-    icon.addPixmap(pixmap, QIcon::Disabled);   // the colour stays visible while not editing
+    icon.addPixmap(pixmap, QIcon::Disabled); // the colour stays visible while not editing
     return icon;
 }
 
@@ -88,7 +87,9 @@ QString notANumber(const QString& text)
 } // namespace
 
 TFrmSet::TFrmSet(Database& db, engine::AttendanceParameters& params, QWidget* parent)
-    : QDialog(parent), db_(db), params_(params)
+    : QDialog(parent)
+    , db_(db)
+    , params_(params)
 {
     setObjectName(QStringLiteral("FrmSet"));
     setWindowTitle(QStringLiteral("系统参数设定"));
@@ -117,7 +118,7 @@ TFrmSet::TFrmSet(Database& db, engine::AttendanceParameters& params, QWidget* pa
     // Opening.
     reloadLeaveClasses(0);
     showBasePar();
-    T_xm->setCurrentRow(0);   // shows item 0 without storing anything
+    T_xm->setCurrentRow(0); // shows item 0 without storing anything
     Z_type->setCurrentIndex(0);
     Z_typeChange();
     if (DbStatus st = oplog::write(db_, oplog::WriteOPLog7()); !st.ok())
@@ -281,9 +282,9 @@ void TFrmSet::buildRulesTab()
     QWidget* p = TabSheet2;
 
     T_xm = named<QListWidget>(p, "T_xm");
-    T_xm->addItems({QStringLiteral("正常"), QStringLiteral("迟到"), QStringLiteral("早退"), QStringLiteral("公出"),
-                    QStringLiteral("请假"), QStringLiteral("旷工"), QStringLiteral("外出"), QStringLiteral("加班"),
-                    QStringLiteral("自由加班")});
+    T_xm->addItems({QStringLiteral("正常"), QStringLiteral("迟到"), QStringLiteral("早退"),
+                    QStringLiteral("公出"), QStringLiteral("请假"), QStringLiteral("旷工"),
+                    QStringLiteral("外出"), QStringLiteral("加班"), QStringLiteral("自由加班")});
     T_name = named<QComboBox>(p, "T_name");
     T_name->addItems({QStringLiteral("分钟"), QStringLiteral("小时"), QStringLiteral("工作日")});
     T_count = named<QLineEdit>(p, "T_count");
@@ -325,7 +326,7 @@ void TFrmSet::T_xmClick()
     const int chosen = T_xm->currentRow();
     if (chosen == shownItem_)
         return;
-    if (!storeItem()) {   // the shown item stays chosen
+    if (!storeItem()) { // the shown item stays chosen
         const QSignalBlocker block(T_xm);
         T_xm->setCurrentRow(shownItem_);
         return;
@@ -359,9 +360,10 @@ bool TFrmSet::storeItem()
         ui::showWarning(this, notANumber(T_count->text()));
         return false;
     }
-    if (!(minUnit > 0)) {   // figures are multiples of it: it cannot be 0 or less
-        ui::showWarning(this, texts::resource(QStringLiteral("MinUnitNotPositive"),
-                                              QStringLiteral("最小单位数必须大于0，请重新输入！")));
+    if (!(minUnit > 0)) { // figures are multiples of it: it cannot be 0 or less
+        ui::showWarning(this,
+                        texts::resource(QStringLiteral("MinUnitNotPositive"),
+                                        QStringLiteral("最小单位数必须大于0，请重新输入！")));
         return false;
     }
     engine::TStatItem item = params_.items[std::size_t(shownItem_)];
@@ -379,16 +381,13 @@ bool TFrmSet::storeItem()
     return true;
 }
 
-void TFrmSet::T_acClick()
-{
-    applyCountMode();
-}
+void TFrmSet::T_acClick() { applyCountMode(); }
 
 void TFrmSet::applyCountMode()
 {
     // An item counted by occurrences has no unit, minimum or rounding.
     const bool counted = T_ac->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{T_name, T_count, T_sr1, T_sr2, T_sr3, T_lj})
+    for (QWidget* w : std::initializer_list<QWidget*> {T_name, T_count, T_sr1, T_sr2, T_sr3, T_lj})
         w->setEnabled(!counted);
     if (counted)
         T_lj->setChecked(false);
@@ -417,7 +416,7 @@ void TFrmSet::buildLeaveTab()
     DB_Leave = named<QTableView>(p, "DB_Leave");
     DB_Leave->setModel(leaveModel_);
     DB_Leave->setProperty(texts::kColumnNamesProperty,
-                          QStringList{QStringLiteral("DB_LeaveColumn1"), QStringLiteral("DB_LeaveColumn2")});
+                          QStringList {QStringLiteral("DB_LeaveColumn1"), QStringLiteral("DB_LeaveColumn2")});
     DB_Leave->setSelectionBehavior(QAbstractItemView::SelectRows);
     DB_Leave->setSelectionMode(QAbstractItemView::SingleSelection);
     DB_Leave->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -428,7 +427,7 @@ void TFrmSet::buildLeaveTab()
     L_name = named<QLineEdit>(p, "L_name");
     L_name->setMaxLength(50);
     L_Color = named<QComboBox>(p, "L_Color");
-    L_Color->setProperty(texts::kNoTextsProperty, true);   // colour swatches, no texts
+    L_Color->setProperty(texts::kNoTextsProperty, true); // colour swatches, no texts
     L_Color->setIconSize(QSize(40, 14));
     for (int c : kColors)
         L_Color->addItem(swatch(c), QString(), c);
@@ -466,14 +465,14 @@ void TFrmSet::reloadLeaveClasses(int selectClassid)
 {
     if (DbStatus st = readLeaveClasses(db_, classes_); !st.ok())
         ui::showWarning(this, st.message());
-    params_.leaveClasses = classes_;   // the calculation's leave classes follow the table
+    params_.leaveClasses = classes_; // the calculation's leave classes follow the table
     leaveModel_->setRowCount(0);
     int selectRow = classes_.empty() ? -1 : 0;
     for (std::size_t i = 0; i < classes_.size(); ++i) {
         auto* name = new QStandardItem(QString::fromStdString(classes_[i].Classname));
         auto* color = new QStandardItem;
         color->setBackground(colorOfViewColor(classes_[i].ViewColor));
-        color->setFlags(Qt::ItemIsEnabled);   // not highlighted with the row: the colour shows
+        color->setFlags(Qt::ItemIsEnabled); // not highlighted with the row: the colour shows
         leaveModel_->appendRow({name, color});
         if (classes_[i].Classid == selectClassid)
             selectRow = int(i);
@@ -503,17 +502,14 @@ void TFrmSet::showLeaveClass()
 void TFrmSet::selectColor(int viewColor)
 {
     int index = L_Color->findData(viewColor);
-    if (index < 0) {   // a colour from elsewhere keeps its place in the list
+    if (index < 0) { // a colour from elsewhere keeps its place in the list
         L_Color->addItem(swatch(viewColor), QString(), viewColor);
         index = L_Color->count() - 1;
     }
     L_Color->setCurrentIndex(index);
 }
 
-int TFrmSet::chosenViewColor() const
-{
-    return L_Color->currentData().toInt();
-}
+int TFrmSet::chosenViewColor() const { return L_Color->currentData().toInt(); }
 
 void TFrmSet::setLeaveEntry(bool entry)
 {
@@ -559,18 +555,21 @@ void TFrmSet::T_SaveClick()
     case LeaveNameProblem::None:
         break;
     case LeaveNameProblem::Empty:
-        ui::showWarning(this, texts::resource(QStringLiteral("LeaveNameEmpty"), QStringLiteral("请输入假类名称！")));
+        ui::showWarning(
+            this, texts::resource(QStringLiteral("LeaveNameEmpty"), QStringLiteral("请输入假类名称！")));
         L_name->setFocus();
         return;
     case LeaveNameProblem::SameAsClass:
-        ui::showWarning(this, texts::resource(QStringLiteral("LeaveNameExists"),
-                                              QStringLiteral("该假类名称已经存在，请重新输入！")));
+        ui::showWarning(this,
+                        texts::resource(QStringLiteral("LeaveNameExists"),
+                                        QStringLiteral("该假类名称已经存在，请重新输入！")));
         L_name->setFocus();
         return;
     case LeaveNameProblem::FixedField:
-        ui::showWarning(this, texts::resource(QStringLiteral("LeaveNameReserved"),
-                                              QStringLiteral("假类名称“%s”是统计表的固定字段名，请重新输入！"))
-                                  .replace(QStringLiteral("%s"), name));
+        ui::showWarning(this,
+                        texts::resource(QStringLiteral("LeaveNameReserved"),
+                                        QStringLiteral("假类名称“%s”是统计表的固定字段名，请重新输入！"))
+                            .replace(QStringLiteral("%s"), name));
         L_name->setFocus();
         return;
     }
@@ -578,7 +577,7 @@ void TFrmSet::T_SaveClick()
     c.ViewColor = chosenViewColor();
     c.Showas = L_Show->text().toStdString();
     const DbStatus st = leaveMode_ == 1 ? addLeaveClass(db_, c) : updateLeaveClass(db_, c);
-    if (!st.ok()) {   // the entry stays open with what was typed
+    if (!st.ok()) { // the entry stays open with what was typed
         ui::showWarning(this, st.message());
         return;
     }
@@ -599,14 +598,16 @@ void TFrmSet::T_DelClick()
     const int row = selectedLeaveRow();
     if (row < 0)
         return;
-    if (!ui::confirm(this, texts::resource(QStringLiteral("DeleteHDtype"), QStringLiteral("确定要删除选中的假类吗？"))))
+    if (!ui::confirm(
+            this,
+            texts::resource(QStringLiteral("DeleteHDtype"), QStringLiteral("确定要删除选中的假类吗？"))))
         return;
     if (DbStatus st = deleteLeaveClass(db_, classes_[std::size_t(row)].Classid); !st.ok()) {
         ui::showWarning(this, st.message());
         return;
     }
     const int next = row + 1 < int(classes_.size()) ? classes_[std::size_t(row) + 1].Classid
-                     : row > 0                      ? classes_[std::size_t(row) - 1].Classid
+        : row > 0                                   ? classes_[std::size_t(row) - 1].Classid
                                                     : 0;
     reloadLeaveClasses(next);
     if (classes_.empty()) {
@@ -625,9 +626,10 @@ void TFrmSet::buildFieldTab()
     QWidget* p = TabSheet4;
 
     Z_type = named<QComboBox>(p, "Z_type");
-    Z_type->addItems({QStringLiteral("职务"), QStringLiteral("学历"), QStringLiteral("专业"), QStringLiteral("民族")});
+    Z_type->addItems(
+        {QStringLiteral("职务"), QStringLiteral("学历"), QStringLiteral("专业"), QStringLiteral("民族")});
     Z_List = named<QListWidget>(p, "Z_List");
-    Z_List->setProperty(texts::kNoTextsProperty, true);   // values from the database
+    Z_List->setProperty(texts::kNoTextsProperty, true); // values from the database
     Z_Text = named<QLineEdit>(p, "Z_Text");
     Z_Text->setMaxLength(50);
     Z_Add = captioned<QPushButton>(p, "Z_Add", QStringLiteral("增加(&A)"));
@@ -670,8 +672,9 @@ void TFrmSet::Z_AddClick()
         return;
     }
     if (!Z_List->findItems(value, Qt::MatchExactly).isEmpty()) {
-        ui::showWarning(this, texts::resource(QStringLiteral("SameValue"),
-                                              QStringLiteral("输入的字段值已经存在，请重新输入！")));
+        ui::showWarning(this,
+                        texts::resource(QStringLiteral("SameValue"),
+                                        QStringLiteral("输入的字段值已经存在，请重新输入！")));
         Z_Text->clear();
         return;
     }
@@ -689,10 +692,12 @@ void TFrmSet::Z_DelClick()
     const QList<QListWidgetItem*> selected = Z_List->selectedItems();
     if (selected.isEmpty() || Z_type->currentIndex() < 0)
         return;
-    if (!ui::confirm(this, texts::resource(QStringLiteral("DeleteValue"), QStringLiteral("您确定要删除该字段值吗？"))))
+    if (!ui::confirm(
+            this, texts::resource(QStringLiteral("DeleteValue"), QStringLiteral("您确定要删除该字段值吗？"))))
         return;
     QListWidgetItem* item = selected.first();
-    if (DbStatus st = deleteFieldValue(db_, fieldNameOfType(Z_type->currentIndex()), item->text()); !st.ok()) {
+    if (DbStatus st = deleteFieldValue(db_, fieldNameOfType(Z_type->currentIndex()), item->text());
+        !st.ok()) {
         ui::showWarning(this, st.message());
         return;
     }

@@ -62,10 +62,10 @@ public:
     QSpinBox* T_Addtime;
     QCheckBox* C_DeductIn;
     QCheckBox* C_DeductOut;
-    QGroupBox* GroupBox1;   // 时段跨两日时
+    QGroupBox* GroupBox1; // 时段跨两日时
     QRadioButton* B_day1;
     QRadioButton* B_day2;
-    QGroupBox* GroupBox2;   // 加班倍率定义
+    QGroupBox* GroupBox2; // 加班倍率定义
     QLineEdit* Overtime_1;
     QLineEdit* Overtime_2;
     QLineEdit* Overtime_3;
@@ -75,7 +75,7 @@ public:
     QListWidget* T_xm;
     QComboBox* T_name;
     QLineEdit* T_count;
-    QGroupBox* GroupBox3;   // 舍入控制
+    QGroupBox* GroupBox3; // 舍入控制
     QRadioButton* T_sr1;
     QRadioButton* T_sr2;
     QRadioButton* T_sr3;
@@ -117,7 +117,7 @@ public slots:
     void Z_DelClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;   // the texts
+    void showEvent(QShowEvent* event) override; // the texts
 
 private:
     void buildBasicTab();

@@ -24,11 +24,13 @@ DbStatus ensureBaseParaAndRoot(Database& db, const QString& company)
     const QVariant rows = db.scalar(QStringLiteral("select count(*) from BasePara"), {}, &st);
     if (!st.ok() || rows.toLongLong() > 0)
         return st;
-    st = db.exec(QStringLiteral("insert into BasePara (Company) values (:Company)"), {{QStringLiteral("Company"), company}});
+    st = db.exec(QStringLiteral("insert into BasePara (Company) values (:Company)"),
+                 {{QStringLiteral("Company"), company}});
     if (!st.ok())
         return st;
     // Only for a database that had no parameters: the root department named after the company.
-    const QVariant roots = db.scalar(QStringLiteral("select count(*) from Dept where SupDeptid = 0"), {}, &st);
+    const QVariant roots =
+        db.scalar(QStringLiteral("select count(*) from Dept where SupDeptid = 0"), {}, &st);
     if (!st.ok() || roots.toLongLong() > 0)
         return st;
     return db.exec(QStringLiteral("insert into Dept (Deptname, SupDeptid) values (:Deptname, 0)"),
@@ -90,8 +92,8 @@ DbStatus renameOldNames(Database& db)
 {
     static const char* const fields[][2] = {
         {"职务", "Field1"}, {"学历", "Field2"}, {"专业", "Field3"}, {"民族", "Field4"}};
-    static const char* const oldItems[engine::StatItemCount] = {
-        "正常", "迟到", "早退", "公出", "请假", "旷工", "外出", "加班", "自由加班"};
+    static const char* const oldItems[engine::StatItemCount] = {"正常", "迟到", "早退", "公出",    "请假",
+                                                                "旷工", "外出", "加班", "自由加班"};
     for (const auto& f : fields) {
         DbStatus st = db.exec(QStringLiteral("update DefineField set FieldName=:New where FieldName=:Old"),
                               {{QStringLiteral("New"), QString::fromUtf8(f[1])},
@@ -141,22 +143,22 @@ DbStatus writeBaseParaAndCompany(Database& db, const engine::TBasePar& p)
     Transaction tx(db);
     if (!tx.ok())
         return tx.commit();
-    const Params values{{QStringLiteral("Company"), q(p.Company)},
-                        {QStringLiteral("Workdaylong"), p.Workdaylong},
-                        {QStringLiteral("Twoday"), p.Twoday},
-                        {QStringLiteral("Noclockin"), p.Noclockin},
-                        {QStringLiteral("Noclockout"), p.Noclockout},
-                        {QStringLiteral("Isovertime"), p.Isovertime},
-                        {QStringLiteral("Latetime"), p.Latetime},
-                        {QStringLiteral("Leavetime"), p.Leavetime},
-                        {QStringLiteral("Overtime"), p.Overtime},
-                        {QStringLiteral("WOvertime"), oneDecimal(p.WOvertime)},
-                        {QStringLiteral("HOvertime"), oneDecimal(p.HOvertime)},
-                        {QStringLiteral("FOvertime"), oneDecimal(p.FOvertime)},
-                        {QStringLiteral("IsovertimeIn"), p.IsovertimeIn},
-                        {QStringLiteral("OvertimeIn"), p.OvertimeIn},
-                        {QStringLiteral("DeductIn"), p.DeductIn},
-                        {QStringLiteral("DeductOut"), p.DeductOut}};
+    const Params values {{QStringLiteral("Company"), q(p.Company)},
+                         {QStringLiteral("Workdaylong"), p.Workdaylong},
+                         {QStringLiteral("Twoday"), p.Twoday},
+                         {QStringLiteral("Noclockin"), p.Noclockin},
+                         {QStringLiteral("Noclockout"), p.Noclockout},
+                         {QStringLiteral("Isovertime"), p.Isovertime},
+                         {QStringLiteral("Latetime"), p.Latetime},
+                         {QStringLiteral("Leavetime"), p.Leavetime},
+                         {QStringLiteral("Overtime"), p.Overtime},
+                         {QStringLiteral("WOvertime"), oneDecimal(p.WOvertime)},
+                         {QStringLiteral("HOvertime"), oneDecimal(p.HOvertime)},
+                         {QStringLiteral("FOvertime"), oneDecimal(p.FOvertime)},
+                         {QStringLiteral("IsovertimeIn"), p.IsovertimeIn},
+                         {QStringLiteral("OvertimeIn"), p.OvertimeIn},
+                         {QStringLiteral("DeductIn"), p.DeductIn},
+                         {QStringLiteral("DeductOut"), p.DeductOut}};
     int changed = 0;
     DbStatus st = db.exec(
         QStringLiteral("update BasePara set Company=:Company, Workdaylong=:Workdaylong, Twoday=:Twoday, "
@@ -165,14 +167,15 @@ DbStatus writeBaseParaAndCompany(Database& db, const engine::TBasePar& p)
                        "HOvertime=:HOvertime, FOvertime=:FOvertime, IsovertimeIn=:IsovertimeIn, "
                        "OvertimeIn=:OvertimeIn, DeductIn=:DeductIn, DeductOut=:DeductOut"),
         values, &changed);
-    if (st.ok() && changed == 0)   // the row went missing: keep what the operator set
-        st = db.exec(QStringLiteral("insert into BasePara (Company, Workdaylong, Twoday, Noclockin, Noclockout, "
-                                    "Isovertime, Latetime, Leavetime, Overtime, WOvertime, HOvertime, FOvertime, "
-                                    "IsovertimeIn, OvertimeIn, DeductIn, DeductOut) values (:Company, :Workdaylong, "
-                                    ":Twoday, :Noclockin, :Noclockout, :Isovertime, :Latetime, :Leavetime, :Overtime, "
-                                    ":WOvertime, :HOvertime, :FOvertime, :IsovertimeIn, :OvertimeIn, :DeductIn, "
-                                    ":DeductOut)"),
-                     values);
+    if (st.ok() && changed == 0) // the row went missing: keep what the operator set
+        st = db.exec(
+            QStringLiteral("insert into BasePara (Company, Workdaylong, Twoday, Noclockin, Noclockout, "
+                           "Isovertime, Latetime, Leavetime, Overtime, WOvertime, HOvertime, FOvertime, "
+                           "IsovertimeIn, OvertimeIn, DeductIn, DeductOut) values (:Company, :Workdaylong, "
+                           ":Twoday, :Noclockin, :Noclockout, :Isovertime, :Latetime, :Leavetime, :Overtime, "
+                           ":WOvertime, :HOvertime, :FOvertime, :IsovertimeIn, :OvertimeIn, :DeductIn, "
+                           ":DeductOut)"),
+            values);
     if (!st.ok())
         return failed(QStringLiteral("Storing BasePara"), st);
 
@@ -212,35 +215,38 @@ DbStatus readStatItem(Database& db, engine::TStatItem& item, bool* found)
         item.Isaddup = r.flag(QStringLiteral("Isaddup"));
         item.Istimes = r.flag(QStringLiteral("Istimes"));
     }
-    return r.ok() ? DbStatus::success() : DbStatus::failure(QStringLiteral("Reading Statitems: ") + r.error());
+    return r.ok() ? DbStatus::success()
+                  : DbStatus::failure(QStringLiteral("Reading Statitems: ") + r.error());
 }
 
 DbStatus writeStatItem(Database& db, const engine::TStatItem& item)
 {
-    const Params values{{QStringLiteral("Itemname"), q(item.Itemname)},
-                        {QStringLiteral("Units"), item.Units},
-                        {QStringLiteral("MinUnit"), item.MinUnit},
-                        {QStringLiteral("SRControl"), item.SRControl},
-                        {QStringLiteral("Isaddup"), item.Isaddup},
-                        {QStringLiteral("Istimes"), item.Istimes}};
+    const Params values {
+        {QStringLiteral("Itemname"), q(item.Itemname)}, {QStringLiteral("Units"), item.Units},
+        {QStringLiteral("MinUnit"), item.MinUnit},      {QStringLiteral("SRControl"), item.SRControl},
+        {QStringLiteral("Isaddup"), item.Isaddup},      {QStringLiteral("Istimes"), item.Istimes}};
     int changed = 0;
-    DbStatus st = db.exec(QStringLiteral("update Statitems set Units=:Units, MinUnit=:MinUnit, SRControl=:SRControl, "
-                                         "Isaddup=:Isaddup, Istimes=:Istimes where Itemname=:Itemname"),
-                          values, &changed);
-    if (st.ok() && changed == 0)   // the row went missing: keep what the operator set
-        st = db.exec(QStringLiteral("insert into Statitems (Itemname, Units, MinUnit, SRControl, Isaddup, Istimes) "
-                                    "values (:Itemname, :Units, :MinUnit, :SRControl, :Isaddup, :Istimes)"),
-                     values);
+    DbStatus st =
+        db.exec(QStringLiteral("update Statitems set Units=:Units, MinUnit=:MinUnit, SRControl=:SRControl, "
+                               "Isaddup=:Isaddup, Istimes=:Istimes where Itemname=:Itemname"),
+                values, &changed);
+    if (st.ok() && changed == 0) // the row went missing: keep what the operator set
+        st = db.exec(
+            QStringLiteral("insert into Statitems (Itemname, Units, MinUnit, SRControl, Isaddup, Istimes) "
+                           "values (:Itemname, :Units, :MinUnit, :SRControl, :Isaddup, :Istimes)"),
+            values);
     return failed(QStringLiteral("Storing Statitems"), st);
 }
 
 DbStatus readLeaveClasses(Database& db, std::vector<engine::TLeaveClass>& classes)
 {
     std::vector<engine::TLeaveClass> out;
-    Query r = db.query(QStringLiteral("select Classid, Classname, ViewColor, Showas from LeaveClass order by Classid"));
+    Query r = db.query(
+        QStringLiteral("select Classid, Classname, ViewColor, Showas from LeaveClass order by Classid"));
     while (r.next())
-        out.push_back({r.integer(QStringLiteral("Classid")), r.text(QStringLiteral("Classname")).toStdString(),
-                       r.integer(QStringLiteral("ViewColor")), r.text(QStringLiteral("Showas")).toStdString()});
+        out.push_back(
+            {r.integer(QStringLiteral("Classid")), r.text(QStringLiteral("Classname")).toStdString(),
+             r.integer(QStringLiteral("ViewColor")), r.text(QStringLiteral("Showas")).toStdString()});
     if (!r.ok())
         return DbStatus::failure(QStringLiteral("Reading LeaveClass: ") + r.error());
     classes = std::move(out);
@@ -283,7 +289,7 @@ LeaveNameProblem checkLeaveClassName(const std::vector<engine::TLeaveClass>& cla
     const QString wanted = name.trimmed();
     if (wanted.isEmpty())
         return LeaveNameProblem::Empty;
-    for (const std::string& field : engine::MemStatTable{}.FieldNames())
+    for (const std::string& field : engine::MemStatTable {}.FieldNames())
         if (wanted.compare(q(field), Qt::CaseInsensitive) == 0)
             return LeaveNameProblem::FixedField;
     for (const engine::TLeaveClass& c : classes)
@@ -292,16 +298,14 @@ LeaveNameProblem checkLeaveClassName(const std::vector<engine::TLeaveClass>& cla
     return LeaveNameProblem::None;
 }
 
-QString fieldNameOfType(int type)
-{
-    return QStringLiteral("Field%1").arg(type + 1);
-}
+QString fieldNameOfType(int type) { return QStringLiteral("Field%1").arg(type + 1); }
 
 DbStatus readFieldValues(Database& db, const QString& fieldName, QStringList& values)
 {
     QStringList out;
-    Query r = db.query(QStringLiteral("select * from DefineField where Fieldname=:Fieldname order by Fieldid"),
-                       {{QStringLiteral("Fieldname"), fieldName}});
+    Query r =
+        db.query(QStringLiteral("select * from DefineField where Fieldname=:Fieldname order by Fieldid"),
+                 {{QStringLiteral("Fieldname"), fieldName}});
     while (r.next())
         out << r.text(QStringLiteral("FieldValue"));
     if (!r.ok())
@@ -312,16 +316,20 @@ DbStatus readFieldValues(Database& db, const QString& fieldName, QStringList& va
 
 DbStatus addFieldValue(Database& db, const QString& fieldName, const QString& value)
 {
-    return failed(QStringLiteral("Adding the field value"),
-                  db.exec(QStringLiteral("insert into DefineField(FieldValue,Fieldname) values (:FieldValue,:Fieldname)"),
-                          {{QStringLiteral("FieldValue"), value}, {QStringLiteral("Fieldname"), fieldName}}));
+    return failed(
+        QStringLiteral("Adding the field value"),
+        db.exec(
+            QStringLiteral("insert into DefineField(FieldValue,Fieldname) values (:FieldValue,:Fieldname)"),
+            {{QStringLiteral("FieldValue"), value}, {QStringLiteral("Fieldname"), fieldName}}));
 }
 
 DbStatus deleteFieldValue(Database& db, const QString& fieldName, const QString& value)
 {
-    return failed(QStringLiteral("Deleting the field value"),
-                  db.exec(QStringLiteral("delete from DefineField where FieldValue=:FieldValue and Fieldname=:Fieldname"),
-                          {{QStringLiteral("FieldValue"), value}, {QStringLiteral("Fieldname"), fieldName}}));
+    return failed(
+        QStringLiteral("Deleting the field value"),
+        db.exec(
+            QStringLiteral("delete from DefineField where FieldValue=:FieldValue and Fieldname=:Fieldname"),
+            {{QStringLiteral("FieldValue"), value}, {QStringLiteral("Fieldname"), fieldName}}));
 }
 
 } // namespace kelvork::params

@@ -61,7 +61,12 @@ DbStatus deleteLeaveClass(Database& db, int classid);
 // Why a leave-class name cannot be used. Each class name becomes a column of the statistics, so
 // names must be distinct from each other and from the fixed statistic fields (letter case ignored,
 // as field names are).
-enum class LeaveNameProblem { None, Empty, SameAsClass, FixedField };
+enum class LeaveNameProblem {
+    None,
+    Empty,
+    SameAsClass,
+    FixedField
+};
 // The check for `name` given to the class `ownClassid` (0 for a new class) among `classes`.
 LeaveNameProblem checkLeaveClassName(const std::vector<engine::TLeaveClass>& classes, int ownClassid,
                                      const QString& name);

@@ -2,9 +2,9 @@
 
 #include "data_module.h"
 #include "frm_set.h"
-#include "screen_registry.h"
 #include "message_box.h"
 #include "parameter_store.h"
+#include "screen_registry.h"
 #include "texts.h"
 #include "unit_texts.h"
 

@@ -41,7 +41,11 @@ public:
                             const QString& value, QString* error = nullptr);
 
 private:
-    struct Found { int sectionLine = -1; int keyLine = -1; int lastEntryLine = -1; };
+    struct Found {
+        int sectionLine = -1;
+        int keyLine = -1;
+        int lastEntryLine = -1;
+    };
     Found find(const QString& section, const QString& key) const;
 
     QString path_;

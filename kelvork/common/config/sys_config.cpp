@@ -85,8 +85,8 @@ SysConfig readSysConfig(const QString& folder)
 
 bool writeDbConnection(const QString& folder, const QString& connection, QString* error)
 {
-    return IniFile::writeString(configFilePath(folder), kSys, QStringLiteral("DBConnection"),
-                                connection, error);
+    return IniFile::writeString(configFilePath(folder), kSys, QStringLiteral("DBConnection"), connection,
+                                error);
 }
 
 TSelinfo readSelinfo(const QString& folder, const QDate& today)

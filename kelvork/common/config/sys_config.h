@@ -24,7 +24,7 @@ QString resolveProgramFolder(const QStringList& arguments, const QString& envHom
 const QString& programFolder();
 void setProgramFolder(const QString& folder);
 
-QString configFilePath(const QString& programFolder);   // programFolder + "Pendrix.dat"
+QString configFilePath(const QString& programFolder); // programFolder + "Pendrix.dat"
 
 // "Provider=SQLite;Data Source=" + programFolder + "Rud2003.db": the connection of a missing or
 // empty DBConnection.
@@ -33,12 +33,12 @@ QString defaultConnectionString(const QString& programFolder);
 // Section SYSCONTROL, every value with its default when the file or key is missing, empty or not a
 // number. Language is held as 1, 2 or 3 (any other value counts as 1).
 struct SysConfig {
-    QString loginType = QStringLiteral("1");  // "1": pick the operator, all rights
-    int userMachine = 0;                       // 0: the employee screen hides terminal user fields
-    int language = 1;                          // 1 Simplified Chinese, 2 English, 3 Traditional Chinese
-    int classShiftType = 1;                    // default 0 when Language is 2
-    QString dbConnection;                      // never empty after reading
-    int viewMenuConnDev = 1;                   // 1: the terminal-program menu item is visible
+    QString loginType = QStringLiteral("1"); // "1": pick the operator, all rights
+    int userMachine = 0;                     // 0: the employee screen hides terminal user fields
+    int language = 1;                        // 1 Simplified Chinese, 2 English, 3 Traditional Chinese
+    int classShiftType = 1;                  // default 0 when Language is 2
+    QString dbConnection;                    // never empty after reading
+    int viewMenuConnDev = 1;                 // 1: the terminal-program menu item is visible
 };
 SysConfig readSysConfig(const QString& programFolder);
 
@@ -48,10 +48,10 @@ bool writeDbConnection(const QString& programFolder, const QString& connection, 
 // The program-wide selection record: what the department and period pickers last chose. Read from
 // section OPTIONS at start; written back only by the normal shutdown.
 struct TSelinfo {
-    QString dept;          // Deptname of the department last chosen in a picker
-    int userIndex = 0;     // index of the entry last chosen in the employee pick lists
-    QDate fromDate;        // start of the last chosen period (today when missing)
-    QDate endDate;         // end of the last chosen period (today when missing)
+    QString dept;      // Deptname of the department last chosen in a picker
+    int userIndex = 0; // index of the entry last chosen in the employee pick lists
+    QDate fromDate;    // start of the last chosen period (today when missing)
+    QDate endDate;     // end of the last chosen period (today when missing)
 };
 TSelinfo readSelinfo(const QString& programFolder, const QDate& today = QDate::currentDate());
 bool writeSelinfo(const QString& programFolder, const TSelinfo& selinfo, QString* error = nullptr);

@@ -26,15 +26,15 @@ const QString kHint = QStringLiteral(".Hint");
 bool skipped(const QObject* object)
 {
     const QString name = object->objectName();
-    return name.isEmpty() || name.startsWith(QStringLiteral("qt_"))
-        || object->property(kNoTextsProperty).toBool();
+    return name.isEmpty() || name.startsWith(QStringLiteral("qt_")) ||
+        object->property(kNoTextsProperty).toBool();
 }
 
 bool isSharedToolbarAction(const QString& name)
 {
-    static const QStringList shared{QStringLiteral("T_Insert"), QStringLiteral("T_Del"),
-                                    QStringLiteral("T_Edit"), QStringLiteral("T_Save"),
-                                    QStringLiteral("T_Cancel")};
+    static const QStringList shared {QStringLiteral("T_Insert"), QStringLiteral("T_Del"),
+                                     QStringLiteral("T_Edit"), QStringLiteral("T_Save"),
+                                     QStringLiteral("T_Cancel")};
     return shared.contains(name);
 }
 
@@ -58,7 +58,7 @@ void applyItems(QWidget* widget, const QString& section)
         return;
     QStringList items = text.split(QLatin1Char('\n'));
     if (items.size() > 1 && items.last().isEmpty())
-        items.removeLast();  // a closing line break does not make an empty item
+        items.removeLast(); // a closing line break does not make an empty item
     for (int i = 0; i < items.size(); ++i) {
         if (combo) {
             if (i < combo->count())
@@ -96,7 +96,7 @@ void applyWidget(QWidget* widget, const QString& section)
 {
     const QString name = widget->objectName();
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        if (!label->text().isEmpty())  // a picture label keeps its picture
+        if (!label->text().isEmpty()) // a picture label keeps its picture
             label->setText(lookup(section, name + kCaption, label->text()));
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         const QString text = lookup(section, name + kCaption, button->text());
@@ -148,7 +148,7 @@ void applyToScreen(QWidget* screen, const QString& section)
         return;
     QFont font = screen->font();
     const QFont chosen = screenFont();
-    font.setFamilies(QStringList{chosen.family()});
+    font.setFamilies(QStringList {chosen.family()});
     if (chosen.pointSize() > 0)
         font.setPointSize(chosen.pointSize());
     screen->setFont(font);

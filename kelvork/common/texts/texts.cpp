@@ -40,8 +40,8 @@ const IniFile& currentFile()
     const bool exists = info.exists();
     const QDateTime modified = exists ? info.lastModified() : QDateTime();
     const qint64 size = exists ? info.size() : -1;
-    if (!cache.ini || cache.path != path || cache.exists != exists || cache.modified != modified
-        || cache.size != size) {
+    if (!cache.ini || cache.path != path || cache.exists != exists || cache.modified != modified ||
+        cache.size != size) {
         cache.ini.emplace(path);
         cache.path = path;
         cache.exists = exists;
@@ -74,17 +74,17 @@ KeyRecorder::KeyRecorder()
     activeRecorder = this;
 }
 
-KeyRecorder::~KeyRecorder()
-{
-    activeRecorder = nullptr;
-}
+KeyRecorder::~KeyRecorder() { activeRecorder = nullptr; }
 
 QString languageExtension(int language)
 {
     switch (language) {
-    case 2: return QStringLiteral(".en");
-    case 3: return QStringLiteral(".cht");
-    default: return QStringLiteral(".chs");
+    case 2:
+        return QStringLiteral(".en");
+    case 3:
+        return QStringLiteral(".cht");
+    default:
+        return QStringLiteral(".chs");
     }
 }
 
@@ -102,9 +102,10 @@ TFontSet readFontSet()
 {
     TFontSet font;
     font.name = lookup(QStringLiteral("LanguageOptions"), QStringLiteral("FontName"), QStringLiteral("宋体"));
-    font.size = toInt(lookup(QStringLiteral("LanguageOptions"), QStringLiteral("FontSize"), QStringLiteral("9")), 9);
-    font.charSet = toInt(lookup(QStringLiteral("LanguageOptions"), QStringLiteral("FontCharSet"),
-                                QStringLiteral("1")), 1);
+    font.size =
+        toInt(lookup(QStringLiteral("LanguageOptions"), QStringLiteral("FontSize"), QStringLiteral("9")), 9);
+    font.charSet = toInt(
+        lookup(QStringLiteral("LanguageOptions"), QStringLiteral("FontCharSet"), QStringLiteral("1")), 1);
     return font;
 }
 
@@ -113,10 +114,7 @@ QString languageFilePath()
     return state().programFolder + QStringLiteral("Kelvork") + languageExtension(state().language);
 }
 
-int language()
-{
-    return state().language;
-}
+int language() { return state().language; }
 
 QString convertLineBreaks(const QString& value)
 {
@@ -151,14 +149,13 @@ QString resolveFontFamily(const QString& name, int language)
     // interface's script, the one the set-up installs first.
     const bool traditional = language == 3;
     const QStringList preferred = traditional
-        ? QStringList{QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Sans CJK HK"),
-                      QStringLiteral("Noto Sans CJK SC")}
-        : QStringList{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK TC")};
+        ? QStringList {QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Sans CJK HK"),
+                       QStringLiteral("Noto Sans CJK SC")}
+        : QStringList {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK TC")};
     for (const QString& wanted : preferred)
         if (families.contains(wanted, Qt::CaseInsensitive))
             return wanted;
-    const auto script = traditional ? QFontDatabase::TraditionalChinese
-                                    : QFontDatabase::SimplifiedChinese;
+    const auto script = traditional ? QFontDatabase::TraditionalChinese : QFontDatabase::SimplifiedChinese;
     for (const QString& family : families)
         if (QFontDatabase::writingSystems(family).contains(script))
             return family;

@@ -241,7 +241,7 @@ QPixmap buttonPicture(const QString& buttonName, int state)
         p.setBrush(sh);
         p.drawRoundedRect(tile.adjusted(-i * 0.6, i * 0.9, i * 0.6, i * 1.2), 16, 16);
     }
-    if (state == 2) {   // a halo when the mouse is over it
+    if (state == 2) { // a halo when the mouse is over it
         QRadialGradient halo(tile.center(), 44);
         halo.setColorAt(0.6, QColor(accent.red(), accent.green(), accent.blue(), 70));
         halo.setColorAt(1.0, QColor(accent.red(), accent.green(), accent.blue(), 0));

@@ -28,7 +28,8 @@ QString gridLayoutKey(const QString& registryPath)
 
 QString columnRegistryPath(const QString& listName, const QString& columnName)
 {
-    return QStringLiteral("Software\\QueltFingerPrint\\") + listName + QStringLiteral("\\Columns\\") + columnName;
+    return QStringLiteral("Software\\QueltFingerPrint\\") + listName + QStringLiteral("\\Columns\\") +
+        columnName;
 }
 
 bool columnVisible(const QString& registryPath)

@@ -19,7 +19,7 @@ TFrmProcess::TFrmProcess(QWidget* parent)
     setFixedSize(478, 61);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x80));   // the light yellow 8454143
+    p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0x80)); // the light yellow 8454143
     setPalette(p);
     N_Process->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     G_Process->setTextVisible(false);

@@ -47,8 +47,14 @@ QString textField(QString s)
 bool isNumber(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
         return true;
     default:
         return false;
@@ -70,15 +76,16 @@ QString forceExportExtension(const QString& path, ExportFormat format)
 
 QString exportFilter()
 {
-    const QString raw = texts::resource(
-        "SaveDialogOutFilter", "文本文档 (*.txt)|*.txt|Microsoft Excel 文件 (*.xlsx)|*.xlsx");
+    const QString raw =
+        texts::resource("SaveDialogOutFilter", "文本文档 (*.txt)|*.txt|Microsoft Excel 文件 (*.xlsx)|*.xlsx");
     const QStringList parts = raw.split(u'|');
     QStringList filters;
     for (int i = 0; i + 1 < parts.size() && filters.size() < 2; i += 2) {
         QString desc = parts[i].trimmed();
         QString pattern = parts[i + 1].trimmed();
-        if (filters.size() == 1) {   // the spreadsheet entry writes .xlsx whatever the file says
-            desc.replace(QStringLiteral("*.xlsx"), QStringLiteral("*.xls")).replace(QStringLiteral("*.xls"), QStringLiteral("*.xlsx"));
+        if (filters.size() == 1) { // the spreadsheet entry writes .xlsx whatever the file says
+            desc.replace(QStringLiteral("*.xlsx"), QStringLiteral("*.xls"))
+                .replace(QStringLiteral("*.xls"), QStringLiteral("*.xlsx"));
             pattern = QStringLiteral("*.xlsx");
         }
         filters << (desc.contains(u'(') ? desc : desc + QStringLiteral(" (") + pattern + u')');
@@ -108,7 +115,8 @@ bool writeTabText(QAbstractItemModel& model, const QList<int>& columns, const QS
     fetchAll(model);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
+        if (error)
+            *error = file.errorString();
         return false;
     }
     auto line = [&](auto field) {
@@ -122,7 +130,8 @@ bool writeTabText(QAbstractItemModel& model, const QList<int>& columns, const QS
     for (int r = 0; r < model.rowCount(); ++r)
         line([&](int c) { return cellText(model, r, c); });
     if (!file.commit()) {
-        if (error) *error = file.errorString();
+        if (error)
+            *error = file.errorString();
         return false;
     }
     return true;
@@ -137,7 +146,8 @@ bool writeXlsx(QAbstractItemModel& model, const QList<int>& columns, const QStri
     const QByteArray tempName = QFile::encodeName(temp);
     lxw_workbook* book = workbook_new(tempName.constData());
     if (!book) {
-        if (error) *error = QObject::tr("cannot create %1").arg(temp);
+        if (error)
+            *error = QObject::tr("cannot create %1").arg(temp);
         return false;
     }
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
@@ -165,12 +175,14 @@ bool writeXlsx(QAbstractItemModel& model, const QList<int>& columns, const QStri
     const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR) {
         QFile::remove(temp);
-        if (error) *error = QString::fromUtf8(lxw_strerror(rc));
+        if (error)
+            *error = QString::fromUtf8(lxw_strerror(rc));
         return false;
     }
     if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(temp);
-        if (error) *error = QObject::tr("cannot replace %1").arg(path);
+        if (error)
+            *error = QObject::tr("cannot replace %1").arg(path);
         return false;
     }
     return true;
@@ -182,8 +194,8 @@ QString exportListTo(QWidget* parent, const QTableView* grid, const QString& cho
         return {};
     const QString path = forceExportExtension(chosenPath, format);
     if (QFileInfo::exists(path)) {
-        const QString question = texts::resource(
-            "FileExist", "此文件夹中已包含一个名为\" %s \"的文件,\r\n是否替换现有文件?");
+        const QString question =
+            texts::resource("FileExist", "此文件夹中已包含一个名为\" %s \"的文件,\r\n是否替换现有文件?");
         if (!confirm(parent, QString(question).replace(QStringLiteral("%s"), QFileInfo(path).fileName())))
             return {};
     }
@@ -193,12 +205,14 @@ QString exportListTo(QWidget* parent, const QTableView* grid, const QString& cho
     const bool ok = format == ExportFormat::Text ? writeTabText(*model, columns, path, &error)
                                                  : writeXlsx(*model, columns, path, &error);
     if (!ok) {
-        showWarning(parent, texts::resource("OutFileFail", "文件导出失败：%s")
-                                .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path) + u' ' + error));
+        showWarning(parent,
+                    texts::resource("OutFileFail", "文件导出失败：%s")
+                        .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path) + u' ' + error));
         return {};
     }
-    showNotice(parent, texts::resource("OutFile", "记录已成功导出到“ %s ”")
-                           .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)));
+    showNotice(parent,
+               texts::resource("OutFile", "记录已成功导出到“ %s ”")
+                   .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)));
     return path;
 }
 
@@ -211,7 +225,8 @@ void exportList(QWidget* parent, const QTableView* grid)
     if (path.isEmpty())
         return;
     const ExportFormat format = selected == filters.section(QStringLiteral(";;"), 1, 1)
-                                    ? ExportFormat::Spreadsheet : ExportFormat::Text;
+        ? ExportFormat::Spreadsheet
+        : ExportFormat::Text;
     exportListTo(parent, grid, path, format);
 }
 

@@ -11,7 +11,10 @@ class QWidget;
 
 namespace kelvork::ui {
 
-enum class ExportFormat { Text, Spreadsheet };
+enum class ExportFormat {
+    Text,
+    Spreadsheet
+};
 
 // `path` with the extension the format demands (".txt" or ".xlsx"), replacing any other one:
 // Report.dat becomes Report.txt, Report becomes Report.txt.

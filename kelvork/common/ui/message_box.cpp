@@ -24,9 +24,15 @@ bool show(QWidget* parent, MessageKind kind, const QString& text)
     box.setWindowTitle(caption);
     box.setText(text);
     switch (kind) {
-    case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageKind::Notice: box.setIcon(QMessageBox::Information); break;
-    case MessageKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case MessageKind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageKind::Notice:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageKind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     if (kind == MessageKind::Confirmation) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

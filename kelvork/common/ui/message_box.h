@@ -14,9 +14,9 @@ class QWidget;
 namespace kelvork::ui {
 
 enum class MessageKind {
-    Warning,       // OK, caption MsgCaption1 ("提示信息"), warning sign
-    Notice,        // OK, caption MsgCaption1, information sign
-    Confirmation,  // OK/Cancel, caption MsgCaption2 ("请确认..."); only OK proceeds
+    Warning,      // OK, caption MsgCaption1 ("提示信息"), warning sign
+    Notice,       // OK, caption MsgCaption1, information sign
+    Confirmation, // OK/Cancel, caption MsgCaption2 ("请确认..."); only OK proceeds
 };
 
 // Shows `text` (already looked up by the caller) and waits for the operator.
@@ -37,7 +37,10 @@ MessageBoxHook setMessageBoxHook(MessageBoxHook hook);
 // Sets a hook for the lifetime of the object, restoring the previous one afterwards.
 class ScopedMessageBoxHook {
 public:
-    explicit ScopedMessageBoxHook(MessageBoxHook hook) : previous_(setMessageBoxHook(std::move(hook))) {}
+    explicit ScopedMessageBoxHook(MessageBoxHook hook)
+        : previous_(setMessageBoxHook(std::move(hook)))
+    {
+    }
     ~ScopedMessageBoxHook() { setMessageBoxHook(std::move(previous_)); }
     ScopedMessageBoxHook(const ScopedMessageBoxHook&) = delete;
     ScopedMessageBoxHook& operator=(const ScopedMessageBoxHook&) = delete;

@@ -22,12 +22,14 @@ const QString& bigDatabase()
     static const QString connection = [] {
         const QString c = "Provider=SQLite;Data Source=" + dir.filePath("Rud2003.db");
         Database db;
-        if (!db.open(c).ok()) return QString();
+        if (!db.open(c).ok())
+            return QString();
         Transaction tx(db);
         const QDateTime start(QDate(2004, 1, 1), QTime(8, 0));
         for (int i = 0; i < kPunches; ++i)
-            (void)db.exec("insert into Checkinout (Userid, Checktime, Checktype, Sensorid) values (:U, :T, 'I', '1')",
-                          {{"U", QString::number(i % 1000 + 1)}, {"T", start.addSecs(60LL * (i / 1000))}});
+            (void)db.exec(
+                "insert into Checkinout (Userid, Checktime, Checktype, Sensorid) values (:U, :T, 'I', '1')",
+                {{"U", QString::number(i % 1000 + 1)}, {"T", start.addSecs(60LL * (i / 1000))}});
         (void)tx.commit();
         return c;
     }();
@@ -37,11 +39,15 @@ const QString& bigDatabase()
 void OpenRecordListFirstScreen(benchmark::State& state)
 {
     TDM dm;
-    if (!dm.open(bigDatabase()).ok()) { state.SkipWithError("cannot open"); return; }
+    if (!dm.open(bigDatabase()).ok()) {
+        state.SkipWithError("cannot open");
+        return;
+    }
     for (auto _ : state) {
         dm.Qryrecord->setStatement("select * from Checkinout order by Userid, Checktime");
         (void)dm.Qryrecord->open();
-        for (int r = 0; r < 40; ++r) benchmark::DoNotOptimize(dm.Qryrecord->valueAt(r, "Typename"));
+        for (int r = 0; r < 40; ++r)
+            benchmark::DoNotOptimize(dm.Qryrecord->valueAt(r, "Typename"));
     }
 }
 BENCHMARK(OpenRecordListFirstScreen)->Unit(benchmark::kMillisecond);
@@ -49,7 +55,10 @@ BENCHMARK(OpenRecordListFirstScreen)->Unit(benchmark::kMillisecond);
 void ReadEveryPunch(benchmark::State& state)
 {
     Database db;
-    if (!db.open(bigDatabase()).ok()) { state.SkipWithError("cannot open"); return; }
+    if (!db.open(bigDatabase()).ok()) {
+        state.SkipWithError("cannot open");
+        return;
+    }
     for (auto _ : state) {
         qint64 n = 0;
         for (Query q = db.query("select Userid, Checktime, Checktype from Checkinout"); q.next();) {

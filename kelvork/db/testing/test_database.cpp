@@ -16,7 +16,8 @@ QAtomicInt databaseCounter;
 QString readFile(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
@@ -26,18 +27,26 @@ QString postgresTestConnection(const QString& database, QString* why)
 {
     QString dir = qEnvironmentVariable("KELVORK_TEST_PG_DIR");
 #ifdef KELVORK_TEST_PG_DIR
-    if (dir.isEmpty()) dir = QStringLiteral(KELVORK_TEST_PG_DIR);
-#endif
-    auto reason = [&](const QString& text) { if (why) *why = text; return QString(); };
     if (dir.isEmpty())
-        return reason(QStringLiteral("PostgreSQL tests skipped: no test server for this run (KELVORK_TEST_PG_DIR is not set)."));
+        dir = QStringLiteral(KELVORK_TEST_PG_DIR);
+#endif
+    auto reason = [&](const QString& text) {
+        if (why)
+            *why = text;
+        return QString();
+    };
+    if (dir.isEmpty())
+        return reason(QStringLiteral(
+            "PostgreSQL tests skipped: no test server for this run (KELVORK_TEST_PG_DIR is not set)."));
     const QString unavailable = readFile(dir + "/unavailable");
-    if (!unavailable.isEmpty()) return reason(QStringLiteral("PostgreSQL tests skipped: ") + unavailable);
+    if (!unavailable.isEmpty())
+        return reason(QStringLiteral("PostgreSQL tests skipped: ") + unavailable);
     const QString socketDir = readFile(dir + "/socket_dir");
     const QString port = readFile(dir + "/port");
     const QString user = readFile(dir + "/user");
     if (socketDir.isEmpty() || port.isEmpty())
-        return reason(QStringLiteral("PostgreSQL tests skipped: the test server in %1 is not running.").arg(dir));
+        return reason(
+            QStringLiteral("PostgreSQL tests skipped: the test server in %1 is not running.").arg(dir));
     ConnectionSettings s;
     s.engine = Engine::PostgreSQL;
     s.host = socketDir;
@@ -47,7 +56,9 @@ QString postgresTestConnection(const QString& database, QString* why)
     return buildConnectionString(s);
 }
 
-TestDatabase::TestDatabase(Engine engine, SchemaLayout layout) : engine_(engine), db_(std::make_unique<Database>())
+TestDatabase::TestDatabase(Engine engine, SchemaLayout layout)
+    : engine_(engine)
+    , db_(std::make_unique<Database>())
 {
     if (!dir_.isValid()) {
         error_ = QStringLiteral("Cannot make a temporary folder.");
@@ -64,9 +75,11 @@ TestDatabase::TestDatabase(Engine engine, SchemaLayout layout) : engine_(engine)
             st = db_->open(connectionString_);
         } else {
             st = db_->openFileAsIs(path);
-            if (st.ok()) st = createSchema(*db_, layout);
+            if (st.ok())
+                st = createSchema(*db_, layout);
         }
-        if (!st.ok()) error_ = st.message();
+        if (!st.ok())
+            error_ = st.message();
         return;
     }
 
@@ -84,7 +97,9 @@ TestDatabase::TestDatabase(Engine engine, SchemaLayout layout) : engine_(engine)
     {
         Database adminDb;
         DbStatus st = adminDb.open(admin);
-        if (st.ok()) st = adminDb.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pgDatabase_));
+        if (st.ok())
+            st = adminDb.exec(
+                QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pgDatabase_));
         if (!st.ok()) {
             error_ = QStringLiteral("Cannot create the test database: ") + st.message();
             pgDatabase_.clear();
@@ -93,14 +108,17 @@ TestDatabase::TestDatabase(Engine engine, SchemaLayout layout) : engine_(engine)
     }
     connectionString_ = postgresTestConnection(pgDatabase_);
     DbStatus st = db_->open(connectionString_);
-    if (st.ok()) st = createSchema(*db_, layout);
-    if (!st.ok()) error_ = st.message();
+    if (st.ok())
+        st = createSchema(*db_, layout);
+    if (!st.ok())
+        error_ = st.message();
 }
 
 TestDatabase::~TestDatabase()
 {
     db_->close();
-    if (pgDatabase_.isEmpty()) return;
+    if (pgDatabase_.isEmpty())
+        return;
     Database adminDb;
     if (adminDb.open(postgresTestConnection()).ok())
         (void)adminDb.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase_));

@@ -11,12 +11,13 @@
 using namespace kelvork;
 using kelvork::testdb::TestDatabase;
 
-class Concurrency : public ::testing::TestWithParam<Engine> {};
+class Concurrency : public ::testing::TestWithParam<Engine> { };
 
 TEST_P(Concurrency, TwoProgramsAppendingPunchesLoseNoRow)
 {
     TestDatabase tdb(GetParam());
-    if (!tdb.available()) GTEST_SKIP() << tdb.skipReason().toStdString();
+    if (!tdb.available())
+        GTEST_SKIP() << tdb.skipReason().toStdString();
     ASSERT_TRUE(tdb.ok()) << tdb.error().toStdString();
     constexpr int kPunches = 600;
     QProcess writers[2];
@@ -26,7 +27,8 @@ TEST_P(Concurrency, TwoProgramsAppendingPunchesLoseNoRow)
     // Meanwhile this program reads, as a list screen would.
     int reads = 0;
     while (writers[0].state() != QProcess::NotRunning || writers[1].state() != QProcess::NotRunning) {
-        Query q = tdb.db().query("select count(*) from Checkinout where Checktime>=:D", {{"D", "2004-01-01"}});
+        Query q =
+            tdb.db().query("select count(*) from Checkinout where Checktime>=:D", {{"D", "2004-01-01"}});
         EXPECT_TRUE(q.ok()) << q.error().toStdString();
         ++reads;
         writers[0].waitForFinished(20);
@@ -41,4 +43,5 @@ TEST_P(Concurrency, TwoProgramsAppendingPunchesLoseNoRow)
     EXPECT_EQ(tdb.db().scalar("select count(*) from Checkinout where Userid='101'").toInt(), kPunches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, Concurrency, ::testing::ValuesIn(kelvork::testdb::allEngines()), kelvork::testdb::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, Concurrency, ::testing::ValuesIn(kelvork::testdb::allEngines()),
+                         kelvork::testdb::engineName);

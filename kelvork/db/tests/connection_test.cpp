@@ -15,13 +15,26 @@ using namespace kelvork;
 
 TEST(ConnectionString, ReadsBothProvidersAndRefusesWhatNamesNoDatabase)
 {
-    struct Case { const char* text; Engine engine; const char* file; const char* host; int port; const char* database; const char* user; const char* password; };
+    struct Case {
+        const char* text;
+        Engine engine;
+        const char* file;
+        const char* host;
+        int port;
+        const char* database;
+        const char* user;
+        const char* password;
+    };
     const Case cases[] = {
-        {"Provider=SQLite;Data Source=/home/att/Rud2003.db", Engine::SQLite, "/home/att/Rud2003.db", "", 5432, "", "", ""},
+        {"Provider=SQLite;Data Source=/home/att/Rud2003.db", Engine::SQLite, "/home/att/Rud2003.db", "", 5432,
+         "", "", ""},
         {"provider=sqlite; data source = /a b/x.db ;", Engine::SQLite, "/a b/x.db", "", 5432, "", "", ""},
-        {"Provider=PostgreSQL;Host=db1;Port=5433;Database=att;User ID=clerk;Password=p;w", Engine::PostgreSQL, "", "db1", 5433, "att", "clerk", "p"},
-        {"Provider=PostgreSQL;Host=db1;Database=att;User ID=clerk;Password=\"se;cret\"", Engine::PostgreSQL, "", "db1", 5432, "att", "clerk", "se;cret"},
-        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:/x/Rud2003.mdb", Engine::None, "", "", 5432, "", "", ""},
+        {"Provider=PostgreSQL;Host=db1;Port=5433;Database=att;User ID=clerk;Password=p;w", Engine::PostgreSQL,
+         "", "db1", 5433, "att", "clerk", "p"},
+        {"Provider=PostgreSQL;Host=db1;Database=att;User ID=clerk;Password=\"se;cret\"", Engine::PostgreSQL,
+         "", "db1", 5432, "att", "clerk", "se;cret"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:/x/Rud2003.mdb", Engine::None, "", "", 5432, "", "",
+         ""},
         {"Provider=SQLite;", Engine::None, "", "", 5432, "", "", ""},
         {"Provider=PostgreSQL;Host=db1", Engine::None, "", "", 5432, "", "", ""},
         {"", Engine::None, "", "", 5432, "", "", ""},
@@ -32,7 +45,8 @@ TEST(ConnectionString, ReadsBothProvidersAndRefusesWhatNamesNoDatabase)
         const ConnectionSettings s = parseConnectionString(QString::fromUtf8(c.text), &error);
         EXPECT_EQ(s.engine, c.engine);
         EXPECT_EQ(error.isEmpty(), c.engine != Engine::None);
-        if (s.engine == Engine::None) continue;
+        if (s.engine == Engine::None)
+            continue;
         EXPECT_EQ(s.filePath, QString::fromUtf8(c.file));
         EXPECT_EQ(s.host, QString::fromUtf8(c.host));
         EXPECT_EQ(s.port, c.port);
@@ -85,9 +99,13 @@ TEST(OpenSqlite, FilesThatCannotServeFailWithAMessage)
     QByteArray damaged("SQLite format 3");
     damaged.append('\0');
     damaged.append(QByteArray(4000, '\x7f'));
-    struct Case { const char* what; QString path; };
+    struct Case {
+        const char* what;
+        QString path;
+    };
     const Case cases[] = {
-        {"not a database", write("garbage.db", QByteArray("this is a text file, not a database\n").repeated(200))},
+        {"not a database",
+         write("garbage.db", QByteArray("this is a text file, not a database\n").repeated(200))},
         {"damaged header", write("damaged.db", damaged)},
         {"a folder", dir.filePath("folder")},
         {"missing folder", dir.filePath("no/such/folder/Rud2003.db")},
@@ -104,7 +122,8 @@ TEST(OpenSqlite, FilesThatCannotServeFailWithAMessage)
 
 TEST(OpenSqlite, UnreadableFileFails)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind root";
     testdb::TestDatabase tdb(Engine::SQLite);
     ASSERT_TRUE(tdb.ok());
     tdb.db().close();
@@ -151,12 +170,14 @@ TEST(OpenPostgres, UnreachableServerOrUnknownDatabaseFails)
 {
     QString why;
     Database db;
-    DbStatus st = db.open("Provider=PostgreSQL;Host=/nonexistent-socket-folder;Port=5999;Database=att;User ID=x;Password=y");
+    DbStatus st = db.open(
+        "Provider=PostgreSQL;Host=/nonexistent-socket-folder;Port=5999;Database=att;User ID=x;Password=y");
     EXPECT_FALSE(st.ok());
     EXPECT_FALSE(st.message().isEmpty());
     EXPECT_FALSE(db.isOpen());
     const QString server = testdb::postgresTestConnection("no_such_database", &why);
-    if (server.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (server.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     st = db.open(server);
     EXPECT_FALSE(st.ok());
     EXPECT_TRUE(st.message().contains("no_such_database")) << st.message().toStdString();
@@ -165,7 +186,8 @@ TEST(OpenPostgres, UnreachableServerOrUnknownDatabaseFails)
 TEST(OpenPostgres, ServerConnectionIsNoFileDatabase)
 {
     testdb::TestDatabase tdb(Engine::PostgreSQL);
-    if (!tdb.available()) GTEST_SKIP() << tdb.skipReason().toStdString();
+    if (!tdb.available())
+        GTEST_SKIP() << tdb.skipReason().toStdString();
     ASSERT_TRUE(tdb.ok()) << tdb.error().toStdString();
     EXPECT_TRUE(tdb.db().isOpen());
     EXPECT_FALSE(tdb.db().isFileDatabase());

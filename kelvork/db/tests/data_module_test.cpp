@@ -15,16 +15,16 @@ protected:
     void SetUp() override
     {
         tdb_ = std::make_unique<TestDatabase>(GetParam());
-        if (!tdb_->available()) GTEST_SKIP() << tdb_->skipReason().toStdString();
+        if (!tdb_->available())
+            GTEST_SKIP() << tdb_->skipReason().toStdString();
         ASSERT_TRUE(tdb_->ok()) << tdb_->error().toStdString();
         const DbStatus st = dm_.open(tdb_->connectionString());
         ASSERT_TRUE(st.ok()) << st.message().toStdString();
-        for (const char* sql : {
-                 "insert into Dept (Deptname, SupDeptid) values ('HQ', 0)",
-                 "insert into Dept (Deptname, SupDeptid) values ('Sales', 1)",
-                 "insert into Userinfo (Userid, Name, Deptid) values ('12', 'Li', 2)",
-                 "insert into Userinfo (Userid, Name, Deptid) values ('A12', 'Wu', 1)",
-                 "insert into Userinfo (Userid, Name, Deptid) values ('9', 'Ma', 7)"})
+        for (const char* sql : {"insert into Dept (Deptname, SupDeptid) values ('HQ', 0)",
+                                "insert into Dept (Deptname, SupDeptid) values ('Sales', 1)",
+                                "insert into Userinfo (Userid, Name, Deptid) values ('12', 'Li', 2)",
+                                "insert into Userinfo (Userid, Name, Deptid) values ('A12', 'Wu', 1)",
+                                "insert into Userinfo (Userid, Name, Deptid) values ('9', 'Ma', 7)"})
             ASSERT_TRUE(db().exec(sql).ok()) << sql;
     }
     Database& db() { return dm_.db(); }
@@ -33,7 +33,8 @@ protected:
     {
         m->fetchAll();
         QStringList values;
-        for (int r = 0; r < m->rowCount(); ++r) values << m->valueAt(r, column).toString();
+        for (int r = 0; r < m->rowCount(); ++r)
+            values << m->valueAt(r, column).toString();
         return values.join('|').toStdString();
     }
     std::unique_ptr<TestDatabase> tdb_;
@@ -52,8 +53,10 @@ TEST_P(DataModule, EmployeeListLooksUpDepartmentsAndNumbers)
     EXPECT_EQ(column(dm_.QryUser, "Userid_int"), "12|9|");
     EXPECT_TRUE(dm_.QryUser->valueAt(2, "Userid_int").isNull());
     // The headers carry the program's names on both engines.
-    EXPECT_EQ(dm_.QryUser->headerData(dm_.QryUser->columnIndex("employdate"), Qt::Horizontal).toString(), "EmployDate");
-    EXPECT_EQ(dm_.QryUser->headerData(dm_.QryUser->columnCount() - 1, Qt::Horizontal).toString(), "Userid_int");
+    EXPECT_EQ(dm_.QryUser->headerData(dm_.QryUser->columnIndex("employdate"), Qt::Horizontal).toString(),
+              "EmployDate");
+    EXPECT_EQ(dm_.QryUser->headerData(dm_.QryUser->columnCount() - 1, Qt::Horizontal).toString(),
+              "Userid_int");
     // A caption given to a column replaces its name and outlives a refresh.
     const int nameColumn = dm_.QryUser->columnIndex("Name");
     const int last = dm_.QryUser->columnCount() - 1;
@@ -75,18 +78,26 @@ TEST_P(DataModule, RecordAndEditLogListsNameThePunchTypes)
 {
     for (const char* type : {"I", "o", "X"})
         ASSERT_TRUE(db().exec("insert into Checkinout (Userid, Checktime, Checktype) values ('12', :T, :C)",
-                              {{"T", QString("2004-01-31 08:00:0%1").arg(type == QString("I") ? 1 : type == QString("o") ? 2 : 3)},
-                               {"C", type}}).ok());
+                              {{"T",
+                                QString("2004-01-31 08:00:0%1")
+                                    .arg(type == QString("I")       ? 1
+                                             : type == QString("o") ? 2
+                                                                    : 3)},
+                               {"C", type}})
+                        .ok());
     dm_.Qryrecord->setStatement("select * from Checkinout order by Checktime");
     ASSERT_TRUE(dm_.Qryrecord->open().ok());
     EXPECT_EQ(column(dm_.Qryrecord, "Typename"), QString::fromUtf8("上班签到|加班退|X").toStdString());
     EXPECT_EQ(column(dm_.Qryrecord, "Username"), "Li|Li|Li");
     EXPECT_EQ(column(dm_.Qryrecord, "Deptname"), "Sales|Sales|Sales");
-    EXPECT_EQ(column(dm_.Qryrecord, "Checktime"), "2004-01-31 08:00:01|2004-01-31 08:00:02|2004-01-31 08:00:03");
+    EXPECT_EQ(column(dm_.Qryrecord, "Checktime"),
+              "2004-01-31 08:00:01|2004-01-31 08:00:02|2004-01-31 08:00:03");
 
     for (int flag : {1, 3, 5})
-        ASSERT_TRUE(db().exec("insert into CheckLog (Userid, Checktime, Checktype, OPFlag) values ('A12', '2004-01-31 08:00:00', :C, :F)",
-                              {{"C", flag == 1 ? "I" : "X"}, {"F", flag}}).ok());
+        ASSERT_TRUE(db().exec("insert into CheckLog (Userid, Checktime, Checktype, OPFlag) values ('A12', "
+                              "'2004-01-31 08:00:00', :C, :F)",
+                              {{"C", flag == 1 ? "I" : "X"}, {"F", flag}})
+                        .ok());
     dm_.QryRlog->setStatement("select * from CheckLog order by Logid");
     ASSERT_TRUE(dm_.QryRlog->open().ok());
     EXPECT_EQ(column(dm_.QryRlog, "Typename"), QString::fromUtf8("上班签到||").toStdString());
@@ -101,8 +112,12 @@ TEST_P(DataModule, LeavesCyclesPeriodsAndOperatorLog)
     const qint64 sick = db().lastInsertId();
     int day = 0;
     for (qint64 cls : {qint64(0), sick, qint64(99)})
-        ASSERT_TRUE(db().exec("insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid) values ('12', :B, :E, :C)",
-                              {{"B", QString("2004-01-0%1 08:00:00").arg(++day)}, {"E", "2004-01-20 17:00:00"}, {"C", cls}}).ok());
+        ASSERT_TRUE(db().exec("insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid) values "
+                              "('12', :B, :E, :C)",
+                              {{"B", QString("2004-01-0%1 08:00:00").arg(++day)},
+                               {"E", "2004-01-20 17:00:00"},
+                               {"C", cls}})
+                        .ok());
     dm_.TabFree->setStatement("select * from UserLeave order by Lsh");
     ASSERT_TRUE(dm_.TabFree->open().ok());
     EXPECT_EQ(column(dm_.TabFree, "LeaveType"), QString::fromUtf8("公出|Sick|").toStdString());
@@ -112,7 +127,8 @@ TEST_P(DataModule, LeavesCyclesPeriodsAndOperatorLog)
 
     for (int units : {0, 1, 2, 3})
         ASSERT_TRUE(db().exec("insert into Schedule (Schname, Cycles, Units) values (:N, 1, :U)",
-                              {{"N", QString("C%1").arg(units)}, {"U", units}}).ok());
+                              {{"N", QString("C%1").arg(units)}, {"U", units}})
+                        .ok());
     ASSERT_TRUE(dm_.TabClass->open().ok());
     EXPECT_EQ(column(dm_.TabClass, "Unitsname"), QString::fromUtf8("天|周|月|").toStdString());
 
@@ -124,7 +140,9 @@ TEST_P(DataModule, LeavesCyclesPeriodsAndOperatorLog)
     EXPECT_EQ(column(dm_.QryClasstime, "BeginDay"), "0|1");
     EXPECT_EQ(column(dm_.QryClasstime, "Timename"), "Night|Night");
 
-    ASSERT_TRUE(db().exec("insert into Usershift (Userid, Schid, BeginDate, EndDate) values ('12', 2, '2004-01-01', '2004-12-31')").ok());
+    ASSERT_TRUE(db().exec("insert into Usershift (Userid, Schid, BeginDate, EndDate) values ('12', 2, "
+                          "'2004-01-01', '2004-12-31')")
+                    .ok());
     ASSERT_TRUE(dm_.QryBClass->open().ok());
     EXPECT_EQ(column(dm_.QryBClass, "Classname"), "C1");
 
@@ -143,14 +161,20 @@ TEST_P(DataModule, UserClassNamesTodaysCycleUnlessSuppressed)
     const QString past = QDate::currentDate().addDays(-30).toString("yyyy-MM-dd");
     const QString soon = QDate::currentDate().addDays(30).toString("yyyy-MM-dd");
     const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
-    struct Row { const char* userid; int schid; QString from, to; };
+    struct Row {
+        const char* userid;
+        int schid;
+        QString from, to;
+    };
     const Row rows[] = {{"12", 1, past, soon}, {"12", 2, today, today}, {"9", 3, past, yesterday}};
     for (const Row& r : rows)
-        ASSERT_TRUE(db().exec("insert into Usershift (Userid, Schid, BeginDate, EndDate) values (:U, :S, :B, :E)",
-                              {{"U", r.userid}, {"S", r.schid}, {"B", r.from}, {"E", r.to}}).ok());
+        ASSERT_TRUE(
+            db().exec("insert into Usershift (Userid, Schid, BeginDate, EndDate) values (:U, :S, :B, :E)",
+                      {{"U", r.userid}, {"S", r.schid}, {"B", r.from}, {"E", r.to}})
+                .ok());
     dm_.QryUserClass->setStatement("select * from Userinfo order by Userid");
     ASSERT_TRUE(dm_.QryUserClass->open().ok());
-    EXPECT_EQ(column(dm_.QryUserClass, "UserClass"), "Late||");   // the latest-starting assignment wins
+    EXPECT_EQ(column(dm_.QryUserClass, "UserClass"), "Late||"); // the latest-starting assignment wins
     EXPECT_EQ(column(dm_.QryUserClass, "Deptname"), "Sales||HQ");
 
     dm_.setUserClassSuppressed(true);
@@ -160,7 +184,8 @@ TEST_P(DataModule, UserClassNamesTodaysCycleUnlessSuppressed)
     EXPECT_EQ(dm_.userClass("12", today), "Late");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DataModule, ::testing::ValuesIn(kelvork::testdb::allEngines()), kelvork::testdb::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, DataModule, ::testing::ValuesIn(kelvork::testdb::allEngines()),
+                         kelvork::testdb::engineName);
 
 TEST(DataModuleConnection, AFailedOpenLeavesTheModuleUnconnected)
 {

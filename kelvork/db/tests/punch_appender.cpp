@@ -34,9 +34,11 @@ int main(int argc, char** argv)
         Transaction tx(db);
         DbStatus st = tx.ok() ? DbStatus::success() : tx.commit();
         for (int i = 0; i < n && st.ok(); ++i)
-            st = db.exec("insert into Checkinout (Userid, Checktime, Checktype, Sensorid) values (:Userid, :Checktime, 'I', '1')",
+            st = db.exec("insert into Checkinout (Userid, Checktime, Checktype, Sensorid) values (:Userid, "
+                         ":Checktime, 'I', '1')",
                          {{"Userid", userid}, {"Checktime", start.addSecs(60LL * (done + i))}});
-        if (st.ok()) st = tx.commit();
+        if (st.ok())
+            st = tx.commit();
         if (st.ok()) {
             done += n;
             attempts = 0;

@@ -19,14 +19,16 @@ namespace {
 // Every table with every column, as the program and outside tools name them.
 const std::pair<const char*, const char*> kLayout[] = {
     {"Dept", "Deptid Deptname SupDeptid"},
-    {"Userinfo", "Userid Name Sex Pwd Deptid Nation Brithday EmployDate Telephone Duty NativePlace IDCard Address "
-                 "Mobile Educated Polity Specialty IsAtt Isovertime Isrest Remark MgFlag Cardnum Groupid UserFlag"},
+    {"Userinfo",
+     "Userid Name Sex Pwd Deptid Nation Brithday EmployDate Telephone Duty NativePlace IDCard Address "
+     "Mobile Educated Polity Specialty IsAtt Isovertime Isrest Remark MgFlag Cardnum Groupid UserFlag"},
     {"OPinfo", "Opid Name Pwd Authority Deptpower"},
     {"OPLog", "Logid OPid Optime OPlog"},
     {"Checkinout", "Userid Checktime Checktype Sensorid Checked WorkType"},
     {"CheckLog", "Logid Userid Checktime Checktype Sensorid OPFlag Whys OPname DTime"},
-    {"TimeTable", "Timeid Timename Intime Outtime BIntime EIntime BOuttime EOuttime Latetime Leavetime WorkDays "
-                  "Longtime MustIn MustOut IsFreetime IsOvertime"},
+    {"TimeTable",
+     "Timeid Timename Intime Outtime BIntime EIntime BOuttime EOuttime Latetime Leavetime WorkDays "
+     "Longtime MustIn MustOut IsFreetime IsOvertime"},
     {"Schedule", "Schid Schname Cycles Units AutoClass"},
     {"SchTime", "Schid BeginDay Timeid"},
     {"Usershift", "Userid Schid BeginDate EndDate"},
@@ -34,8 +36,9 @@ const std::pair<const char*, const char*> kLayout[] = {
     {"Holiday", "Holidayid Name BDate Days"},
     {"UserLeave", "Lsh Userid BeginTime EndTime LeaveClassid Whys"},
     {"LeaveClass", "Classid Classname ViewColor Showas"},
-    {"BasePara", "Company Twoday Noclockin Noclockout Isovertime Latetime Leavetime Overtime Workdaylong WOvertime "
-                 "HOvertime FOvertime OvertimeIn IsovertimeIn DeductIn DeductOut"},
+    {"BasePara",
+     "Company Twoday Noclockin Noclockout Isovertime Latetime Leavetime Overtime Workdaylong WOvertime "
+     "HOvertime FOvertime OvertimeIn IsovertimeIn DeductIn DeductOut"},
     {"Statitems", "Itemname Units MinUnit SRControl Isaddup Istimes"},
     {"DefineField", "Fieldid Fieldname FieldValue"},
     {"AddTimeSet", "Userid [date] TimeID AddTime"},
@@ -49,7 +52,8 @@ protected:
     void SetUp() override
     {
         tdb_ = std::make_unique<TestDatabase>(GetParam());
-        if (!tdb_->available()) GTEST_SKIP() << tdb_->skipReason().toStdString();
+        if (!tdb_->available())
+            GTEST_SKIP() << tdb_->skipReason().toStdString();
         ASSERT_TRUE(tdb_->ok()) << tdb_->error().toStdString();
     }
     Database& db() { return tdb_->db(); }
@@ -66,7 +70,8 @@ TEST_P(Schema, HasEveryTableAndColumn)
         EXPECT_TRUE(q.ok()) << table << ": " << q.error().toStdString();
         // Column names read back in the program's own spelling, and no column more.
         QStringList names;
-        for (int i = 0; i < q.columnCount(); ++i) names << q.columnName(i);
+        for (int i = 0; i < q.columnCount(); ++i)
+            names << q.columnName(i);
         EXPECT_EQ(names.join(' '), QString(columns).remove('[').remove(']')) << table;
         Query all = db().query(QString("select * from %1").arg(table));
         EXPECT_EQ(all.columnCount(), QString(columns).split(' ').size()) << table;
@@ -76,18 +81,30 @@ TEST_P(Schema, HasEveryTableAndColumn)
 
 TEST_P(Schema, KeysAndUniqueRulesRefuseRepeats)
 {
-    struct Case { const char* what; const char* first; const char* repeat; const char* allowed; };
+    struct Case {
+        const char* what;
+        const char* first;
+        const char* repeat;
+        const char* allowed;
+    };
     const Case cases[] = {
         {"department name", "insert into Dept (Deptname, SupDeptid) values ('Sales', 0)",
-         "insert into Dept (Deptname, SupDeptid) values ('Sales', 1)", "insert into Dept (Deptname, SupDeptid) values ('Sales 2', 1)"},
-        {"punch", "insert into Checkinout (Userid, Checktime, Checktype) values ('12', '2004-01-31 08:00:00', 'I')",
+         "insert into Dept (Deptname, SupDeptid) values ('Sales', 1)",
+         "insert into Dept (Deptname, SupDeptid) values ('Sales 2', 1)"},
+        {"punch",
+         "insert into Checkinout (Userid, Checktime, Checktype) values ('12', '2004-01-31 08:00:00', 'I')",
          "insert into Checkinout (Userid, Checktime, Checktype) values ('12', '2004-01-31 08:00:00', 'O')",
          "insert into Checkinout (Userid, Checktime, Checktype) values ('13', '2004-01-31 08:00:00', 'I')"},
-        {"employee", "insert into Userinfo (Userid, Name) values ('12', 'a')", "insert into Userinfo (Userid, Name) values ('12', 'b')",
+        {"employee", "insert into Userinfo (Userid, Name) values ('12', 'a')",
+         "insert into Userinfo (Userid, Name) values ('12', 'b')",
          "insert into Userinfo (Userid, Name) values ('012', 'c')"},
-        {"leave", "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid) values ('12', '2004-01-05 08:00:00', '2004-01-05 17:00:00', 1)",
-         "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid) values ('12', '2004-01-05 08:00:00', '2004-01-05 17:00:00', 2)",
-         "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid) values ('12', '2004-01-06 08:00:00', '2004-01-06 17:00:00', 1)"},
+        {"leave",
+         "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid) values ('12', '2004-01-05 "
+         "08:00:00', '2004-01-05 17:00:00', 1)",
+         "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid) values ('12', '2004-01-05 "
+         "08:00:00', '2004-01-05 17:00:00', 2)",
+         "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid) values ('12', '2004-01-06 "
+         "08:00:00', '2004-01-06 17:00:00', 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,8 +118,8 @@ TEST_P(Schema, KeysAndUniqueRulesRefuseRepeats)
 
 TEST_P(Schema, CountersNumberNewRows)
 {
-    for (const char* table : {"Dept", "OPinfo", "OPLog", "CheckLog", "TimeTable", "Schedule", "Holiday", "UserLeave",
-                              "LeaveClass", "DefineField", "OutProg"}) {
+    for (const char* table : {"Dept", "OPinfo", "OPLog", "CheckLog", "TimeTable", "Schedule", "Holiday",
+                              "UserLeave", "LeaveClass", "DefineField", "OutProg"}) {
         ASSERT_TRUE(db().exec(QString("insert into %1 default values").arg(table)).ok()) << table;
         const qint64 first = db().lastInsertId();
         ASSERT_TRUE(db().exec(QString("insert into %1 default values").arg(table)).ok()) << table;
@@ -148,21 +165,29 @@ TEST_P(Schema, ViewClassJoinsCyclesDaysAndPeriods)
 {
     ASSERT_TRUE(db().exec("insert into TimeTable (Timename, Intime, Outtime, Latetime, MustIn, IsOvertime) "
                           "values ('Day', :In, :Out, 5, :M, :O)",
-                          {{"In", QTime(8, 0)}, {"Out", QTime(17, 30)}, {"M", true}, {"O", false}}).ok());
+                          {{"In", QTime(8, 0)}, {"Out", QTime(17, 30)}, {"M", true}, {"O", false}})
+                    .ok());
     const qint64 timeid = db().lastInsertId();
-    ASSERT_TRUE(db().exec("insert into Schedule (Schname, Cycles, Units, AutoClass) values ('Week', 1, 1, :A)", {{"A", true}}).ok());
+    ASSERT_TRUE(
+        db().exec("insert into Schedule (Schname, Cycles, Units, AutoClass) values ('Week', 1, 1, :A)",
+                  {{"A", true}})
+            .ok());
     const qint64 schid = db().lastInsertId();
     for (int day : {0, 1, 2})
         ASSERT_TRUE(db().exec("insert into SchTime (Schid, BeginDay, Timeid) values (:S, :D, :T)",
-                              {{"S", schid}, {"D", day}, {"T", timeid}}).ok());
-    ASSERT_TRUE(db().exec("insert into SchTime (Schid, BeginDay, Timeid) values (:S, 3, 999)", {{"S", schid}}).ok());
+                              {{"S", schid}, {"D", day}, {"T", timeid}})
+                        .ok());
+    ASSERT_TRUE(
+        db().exec("insert into SchTime (Schid, BeginDay, Timeid) values (:S, 3, 999)", {{"S", schid}}).ok());
 
     Query q = db().query("Select * from V_Class where Schid=:Schid order by BeginDay", {{"Schid", schid}});
     ASSERT_TRUE(q.ok()) << q.error().toStdString();
     QStringList columns;
-    for (int i = 0; i < q.columnCount(); ++i) columns << q.columnName(i);
+    for (int i = 0; i < q.columnCount(); ++i)
+        columns << q.columnName(i);
     EXPECT_EQ(columns.join(' ').toStdString(),
-              "Schid Schname Cycles Units AutoClass BeginDay Timeid Timename Intime Outtime BIntime EIntime BOuttime "
+              "Schid Schname Cycles Units AutoClass BeginDay Timeid Timename Intime Outtime BIntime EIntime "
+              "BOuttime "
               "EOuttime Latetime Leavetime WorkDays Longtime MustIn MustOut IsFreetime IsOvertime");
     int rows = 0;
     while (q.next()) {
@@ -176,19 +201,23 @@ TEST_P(Schema, ViewClassJoinsCyclesDaysAndPeriods)
         EXPECT_EQ(q.integer("Latetime"), 5);
         ++rows;
     }
-    EXPECT_EQ(rows, 3);   // the day whose period does not exist is not joined
+    EXPECT_EQ(rows, 3); // the day whose period does not exist is not joined
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, Schema, ::testing::ValuesIn(kelvork::testdb::allEngines()), kelvork::testdb::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, Schema, ::testing::ValuesIn(kelvork::testdb::allEngines()),
+                         kelvork::testdb::engineName);
 
 TEST(SchemaFile, StoredFormsAreThoseOutsideProgramsRead)
 {
     TestDatabase tdb(Engine::SQLite);
     ASSERT_TRUE(tdb.ok());
     Database& db = tdb.db();
-    ASSERT_TRUE(db.exec("insert into Checkinout (Userid, Checktime, Checktype, Checked) values ('1', :T, 'I', :C)",
-                        {{"T", QDateTime(QDate(2004, 1, 31), QTime(8, 1, 2))}, {"C", true}}).ok());
-    EXPECT_EQ(db.scalar("select typeof(Checktime) || ' ' || Checktime || ' ' || typeof(Checked) || ' ' || Checked from Checkinout")
+    ASSERT_TRUE(
+        db.exec("insert into Checkinout (Userid, Checktime, Checktype, Checked) values ('1', :T, 'I', :C)",
+                {{"T", QDateTime(QDate(2004, 1, 31), QTime(8, 1, 2))}, {"C", true}})
+            .ok());
+    EXPECT_EQ(db.scalar("select typeof(Checktime) || ' ' || Checktime || ' ' || typeof(Checked) || ' ' || "
+                        "Checked from Checkinout")
                   .toString(),
               "text 2004-01-31 08:01:02 integer 1");
     const QString ddl = db.scalar("select sql from sqlite_master where name='Dept'").toString();
@@ -205,7 +234,7 @@ TEST(SchemaFile, PristineCopyIsAFreshSchemaReplacingTheOldFile)
         f.write("old contents");
     }
     ASSERT_TRUE(writePristineDatabase(path).ok());
-    EXPECT_TRUE(QDir(scratch.folder()).entryList({"*.new*"}, QDir::Files).isEmpty());   // no scratch file left
+    EXPECT_TRUE(QDir(scratch.folder()).entryList({"*.new*"}, QDir::Files).isEmpty()); // no scratch file left
     Database db;
     ASSERT_TRUE(db.openFileAsIs(path).ok());
     for (const QString& table : schemaTableNames()) {

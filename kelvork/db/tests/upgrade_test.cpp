@@ -21,7 +21,8 @@ QMap<QString, QSet<QString>> columnsOf(Database& db)
     for (const QString& table : schemaTableNames()) {
         Query q = db.query("select * from " + table + " where 1=0");
         QSet<QString> names;
-        for (int i = 0; i < q.columnCount(); ++i) names.insert(q.columnName(i).toLower());
+        for (int i = 0; i < q.columnCount(); ++i)
+            names.insert(q.columnName(i).toLower());
         result.insert(table, names);
     }
     return result;
@@ -32,47 +33,61 @@ QString layoutOf(Database& db)
 {
     QStringList lines;
     if (db.engine() == Engine::SQLite) {
-        Query q = db.query("select type, name, sql from sqlite_master where name not like 'sqlite_%' order by type, name");
-        while (q.next()) lines << q.text("type") + ' ' + q.text("name") + ": " + q.text("sql");
+        Query q = db.query(
+            "select type, name, sql from sqlite_master where name not like 'sqlite_%' order by type, name");
+        while (q.next())
+            lines << q.text("type") + ' ' + q.text("name") + ": " + q.text("sql");
     } else {
-        Query q = db.query("select table_name, column_name, data_type, column_default, is_nullable, is_identity "
-                           "from information_schema.columns where table_schema='public' order by table_name, ordinal_position");
+        Query q =
+            db.query("select table_name, column_name, data_type, column_default, is_nullable, is_identity "
+                     "from information_schema.columns where table_schema='public' order by table_name, "
+                     "ordinal_position");
         while (q.next()) {
             QStringList parts;
-            for (int i = 0; i < q.columnCount(); ++i) parts << q.value(i).toString();
+            for (int i = 0; i < q.columnCount(); ++i)
+                parts << q.value(i).toString();
             lines << parts.join(' ');
         }
-        Query k = db.query("select tc.table_name, tc.constraint_type, kcu.column_name from information_schema.table_constraints tc "
-                           "join information_schema.key_column_usage kcu on tc.constraint_name=kcu.constraint_name "
-                           "where tc.table_schema='public' order by 1, 2, 3");
-        while (k.next()) lines << k.text("table_name") + ' ' + k.text("constraint_type") + ' ' + k.text("column_name");
-        Query v = db.query("select table_name, view_definition from information_schema.views where table_schema='public'");
-        while (v.next()) lines << v.text("table_name") + ' ' + v.text("view_definition");
+        Query k =
+            db.query("select tc.table_name, tc.constraint_type, kcu.column_name from "
+                     "information_schema.table_constraints tc "
+                     "join information_schema.key_column_usage kcu on tc.constraint_name=kcu.constraint_name "
+                     "where tc.table_schema='public' order by 1, 2, 3");
+        while (k.next())
+            lines << k.text("table_name") + ' ' + k.text("constraint_type") + ' ' + k.text("column_name");
+        Query v = db.query(
+            "select table_name, view_definition from information_schema.views where table_schema='public'");
+        while (v.next())
+            lines << v.text("table_name") + ' ' + v.text("view_definition");
     }
     return lines.join('\n');
 }
 
 } // namespace
 
-class Upgrade : public ::testing::TestWithParam<Engine> {};
+class Upgrade : public ::testing::TestWithParam<Engine> { };
 
 TEST_P(Upgrade, OldLayoutGainsEveryColumnAndKeepsItsRows)
 {
     TestDatabase old(GetParam(), SchemaLayout::Old);
-    if (!old.available()) GTEST_SKIP() << old.skipReason().toStdString();
+    if (!old.available())
+        GTEST_SKIP() << old.skipReason().toStdString();
     ASSERT_TRUE(old.ok()) << old.error().toStdString();
     Database& db = old.db();
     EXPECT_FALSE(db.query("select AutoClass from Schedule").ok());
-    for (const char* sql : {
-             "insert into Schedule (Schname, Cycles, Units) values ('Week', 1, 1)",
-             "insert into TimeTable (Timename, Intime, Outtime) values ('Day', '1899-12-30 08:00:00', '1899-12-30 17:00:00')",
-             "insert into SchTime (Schid, BeginDay, Timeid) values (1, 0, 1)",
-             "insert into OPinfo (Name, Pwd, Authority) values ('Admin', '', 'YYYY')",
-             "insert into Checkinout (Userid, Checktime, Checktype) values ('12', '2004-01-31 08:00:00', 'I')",
-             "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid, Whys) values ('12', '2004-01-05 08:00:00', '2004-01-05 17:00:00', 1, 'a')",
-             "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid, Whys) values ('13', '2004-01-05 08:00:00', '2004-01-05 17:00:00', 0, 'b')",
-             "insert into LeaveClass (Classname) values ('Sick')",
-             "insert into BasePara (Company) values ('HQ')"})
+    for (const char* sql :
+         {"insert into Schedule (Schname, Cycles, Units) values ('Week', 1, 1)",
+          "insert into TimeTable (Timename, Intime, Outtime) values ('Day', '1899-12-30 08:00:00', "
+          "'1899-12-30 17:00:00')",
+          "insert into SchTime (Schid, BeginDay, Timeid) values (1, 0, 1)",
+          "insert into OPinfo (Name, Pwd, Authority) values ('Admin', '', 'YYYY')",
+          "insert into Checkinout (Userid, Checktime, Checktype) values ('12', '2004-01-31 08:00:00', 'I')",
+          "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid, Whys) values ('12', '2004-01-05 "
+          "08:00:00', '2004-01-05 17:00:00', 1, 'a')",
+          "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid, Whys) values ('13', '2004-01-05 "
+          "08:00:00', '2004-01-05 17:00:00', 0, 'b')",
+          "insert into LeaveClass (Classname) values ('Sick')",
+          "insert into BasePara (Company) values ('HQ')"})
         ASSERT_TRUE(db.exec(sql).ok()) << sql;
 
     upgradeSchema(db);
@@ -89,7 +104,9 @@ TEST_P(Upgrade, OldLayoutGainsEveryColumnAndKeepsItsRows)
     // The leaves are numbered in their old order and new ones are numbered on.
     EXPECT_EQ(db.scalar("select Whys from UserLeave where Lsh=1").toString(), "a");
     EXPECT_EQ(db.scalar("select Whys from UserLeave where Lsh=2").toString(), "b");
-    ASSERT_TRUE(db.exec("insert into UserLeave (Userid, BeginTime, EndTime) values ('14', '2004-01-05 08:00:00', '2004-01-05 17:00:00')").ok());
+    ASSERT_TRUE(db.exec("insert into UserLeave (Userid, BeginTime, EndTime) values ('14', '2004-01-05 "
+                        "08:00:00', '2004-01-05 17:00:00')")
+                    .ok());
     EXPECT_EQ(db.lastInsertId(), 3);
     // The view exists at once, with the columns the upgrade added.
     Query v = db.query("Select * from V_Class where Schid=:Schid", {{"Schid", 1}});
@@ -102,10 +119,13 @@ TEST_P(Upgrade, OldLayoutGainsEveryColumnAndKeepsItsRows)
 TEST_P(Upgrade, CurrentLayoutIsLeftAsItIs)
 {
     TestDatabase current(GetParam());
-    if (!current.available()) GTEST_SKIP() << current.skipReason().toStdString();
+    if (!current.available())
+        GTEST_SKIP() << current.skipReason().toStdString();
     ASSERT_TRUE(current.ok()) << current.error().toStdString();
     Database& db = current.db();
-    ASSERT_TRUE(db.exec("insert into UserLeave (Userid, BeginTime, EndTime) values ('1', '2004-01-05 08:00:00', '2004-01-05 17:00:00')").ok());
+    ASSERT_TRUE(db.exec("insert into UserLeave (Userid, BeginTime, EndTime) values ('1', '2004-01-05 "
+                        "08:00:00', '2004-01-05 17:00:00')")
+                    .ok());
     const QString before = layoutOf(db);
     upgradeSchema(db);
     upgradeSchema(db);
@@ -116,11 +136,12 @@ TEST_P(Upgrade, CurrentLayoutIsLeftAsItIs)
 TEST_P(Upgrade, ADamagedLayoutNeverStopsTheUpgrade)
 {
     TestDatabase old(GetParam(), SchemaLayout::Old);
-    if (!old.available()) GTEST_SKIP() << old.skipReason().toStdString();
+    if (!old.available())
+        GTEST_SKIP() << old.skipReason().toStdString();
     ASSERT_TRUE(old.ok());
     Database& db = old.db();
     ASSERT_TRUE(db.exec("drop table Schedule").ok());
-    upgradeSchema(db);   // the view cannot be built; the other steps still run
+    upgradeSchema(db); // the view cannot be built; the other steps still run
     EXPECT_TRUE(db.query("select Checked from Checkinout").ok());
     EXPECT_TRUE(db.query("select Showas from LeaveClass").ok());
     EXPECT_FALSE(db.query("select * from V_Class").ok());
@@ -129,27 +150,36 @@ TEST_P(Upgrade, ADamagedLayoutNeverStopsTheUpgrade)
 TEST_P(Upgrade, OldItemAndListNamesAreRenamed)
 {
     TestDatabase tdb(GetParam());
-    if (!tdb.available()) GTEST_SKIP() << tdb.skipReason().toStdString();
+    if (!tdb.available())
+        GTEST_SKIP() << tdb.skipReason().toStdString();
     ASSERT_TRUE(tdb.ok());
     Database& db = tdb.db();
-    const char* items[] = {"正常", "迟到", "早退", "公出", "请假", "旷工", "外出", "加班", "自由加班", "Late"};
+    const char* items[] = {"正常", "迟到", "早退", "公出",     "请假",
+                           "旷工", "外出", "加班", "自由加班", "Late"};
     for (const char* item : items)
-        ASSERT_TRUE(db.exec("insert into Statitems (Itemname) values (:I)", {{"I", QString::fromUtf8(item)}}).ok());
+        ASSERT_TRUE(
+            db.exec("insert into Statitems (Itemname) values (:I)", {{"I", QString::fromUtf8(item)}}).ok());
     for (const char* field : {"职务", "学历", "专业", "民族", "政治面貌"})
-        ASSERT_TRUE(db.exec("insert into DefineField (Fieldname, FieldValue) values (:F, 'v')", {{"F", QString::fromUtf8(field)}}).ok());
+        ASSERT_TRUE(db.exec("insert into DefineField (Fieldname, FieldValue) values (:F, 'v')",
+                            {{"F", QString::fromUtf8(field)}})
+                        .ok());
     ASSERT_TRUE(renameOldNames(db).ok());
     QStringList names;
-    for (Query q = db.query("select Itemname from Statitems order by Itemname"); q.next();) names << q.text("Itemname");
-    EXPECT_EQ(names.join(' ').toStdString(), "Absent BLeave Early FreeOT Late Late Leave Normal Out Overtime");
+    for (Query q = db.query("select Itemname from Statitems order by Itemname"); q.next();)
+        names << q.text("Itemname");
+    EXPECT_EQ(names.join(' ').toStdString(),
+              "Absent BLeave Early FreeOT Late Late Leave Normal Out Overtime");
     names.clear();
-    for (Query q = db.query("select Fieldname from DefineField order by Fieldid"); q.next();) names << q.text("Fieldname");
+    for (Query q = db.query("select Fieldname from DefineField order by Fieldid"); q.next();)
+        names << q.text("Fieldname");
     EXPECT_EQ(names.join(' '), QString::fromUtf8("Field1 Field2 Field3 Field4 政治面貌"));
 
     ASSERT_TRUE(db.exec("drop table Statitems").ok());
     EXPECT_FALSE(renameOldNames(db).ok());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, Upgrade, ::testing::ValuesIn(kelvork::testdb::allEngines()), kelvork::testdb::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, Upgrade, ::testing::ValuesIn(kelvork::testdb::allEngines()),
+                         kelvork::testdb::engineName);
 
 TEST(UpgradeSqlite, RepeatedOldLeavesAreKeptWhenTheCounterIsAdded)
 {
@@ -158,8 +188,11 @@ TEST(UpgradeSqlite, RepeatedOldLeavesAreKeptWhenTheCounterIsAdded)
     Database& db = old.db();
     // The old layout has no unique rule for leaves: a file may hold the same leave twice.
     for (const char* why : {"first", "second"})
-        ASSERT_TRUE(db.exec("insert into UserLeave (Userid, BeginTime, EndTime, Whys) values ('1', '2004-01-05 08:00:00', "
-                            "'2004-01-05 17:00:00', :W)", {{"W", why}}).ok());
+        ASSERT_TRUE(db.exec("insert into UserLeave (Userid, BeginTime, EndTime, Whys) values ('1', "
+                            "'2004-01-05 08:00:00', "
+                            "'2004-01-05 17:00:00', :W)",
+                            {{"W", why}})
+                        .ok());
     upgradeSchema(db);
     EXPECT_EQ(db.scalar("select count(Lsh) from UserLeave").toInt(), 2);
     EXPECT_EQ(db.scalar("select Whys from UserLeave where Lsh=2").toString(), "second");

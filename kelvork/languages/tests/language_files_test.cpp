@@ -15,10 +15,7 @@ using namespace kelvork::languages;
 
 namespace {
 
-QString path(const QString& name)
-{
-    return sourceFolder() + QLatin1Char('/') + name;
-}
+QString path(const QString& name) { return sourceFolder() + QLatin1Char('/') + name; }
 
 // Section -> keys in file order, with every repeated section or key reported (the first one wins,
 // so a repeat is text nobody sees).
@@ -88,7 +85,8 @@ TEST(LanguageFiles, AllThreeHaveTheSameKeysEachOnceAndNoneEmpty)
     const FileKeys reference = readKeys("Kelvork.chs");
     for (const QString& name : languageFileNames()) {
         const FileKeys file = readKeys(name);
-        EXPECT_TRUE(file.repeats.isEmpty()) << name.toStdString() << ": " << file.repeats.join(", ").toStdString();
+        EXPECT_TRUE(file.repeats.isEmpty())
+            << name.toStdString() << ": " << file.repeats.join(", ").toStdString();
         QStringList differences;
         for (auto it = reference.keys.begin(); it != reference.keys.end(); ++it)
             for (const QString& key : it.value())
@@ -103,7 +101,8 @@ TEST(LanguageFiles, AllThreeHaveTheSameKeysEachOnceAndNoneEmpty)
             for (const QString& key : it.value())
                 if (ini.value(it.key(), key).isEmpty())
                     differences << "empty: [" + it.key() + "] " + key;
-        EXPECT_TRUE(differences.isEmpty()) << name.toStdString() << ":\n" << differences.join('\n').toStdString();
+        EXPECT_TRUE(differences.isEmpty()) << name.toStdString() << ":\n"
+                                           << differences.join('\n').toStdString();
     }
 }
 
@@ -128,8 +127,8 @@ TEST(LanguageFiles, EveryTextHasGlyphsInTheFontItsFileNames)
         for (const QChar ch : QString::fromUtf8(file.readAll()))
             if (ch.isPrint() && !ch.isSpace() && !raw.supportsCharacter(ch) && !lacking.contains(ch))
                 lacking += ch;
-        EXPECT_TRUE(lacking.isEmpty()) << name.toStdString() << " in " << family.toStdString()
-                                       << " lacks: " << lacking.toStdString();
+        EXPECT_TRUE(lacking.isEmpty())
+            << name.toStdString() << " in " << family.toStdString() << " lacks: " << lacking.toStdString();
     }
 }
 

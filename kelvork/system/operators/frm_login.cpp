@@ -34,7 +34,9 @@ T* named(QWidget* parent, const char* name, const QRect& geometry)
 } // namespace
 
 TFrmLogin::TFrmLogin(Database& db, QString loginType, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), db_(db), loginType_(std::move(loginType))
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , db_(db)
+    , loginType_(std::move(loginType))
 {
     setObjectName(QStringLiteral("FrmLogin"));
     setWindowTitle(QStringLiteral("系统登录..."));
@@ -45,12 +47,12 @@ TFrmLogin::TFrmLogin(Database& db, QString loginType, QWidget* parent)
     M_name->setText(QStringLiteral("管理员姓名:"));
     U_name = named<QLineEdit>(this, "U_name", {244, 78, 124, 24});
     U_name_cmb = named<QComboBox>(this, "U_name_cmb", {244, 78, 124, 24});
-    U_name_cmb->setProperty(texts::kNoTextsProperty, true);  // filled with the operators' names
+    U_name_cmb->setProperty(texts::kNoTextsProperty, true); // filled with the operators' names
     M_Password = named<QLabel>(this, "M_Password", {150, 116, 92, 24});
     M_Password->setText(QStringLiteral("管理员密码:"));
     U_Pass = named<QLineEdit>(this, "U_Pass", {244, 116, 124, 24});
     U_Pass->setEchoMode(QLineEdit::Password);
-    U_Pass->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // '*'
+    U_Pass->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }")); // '*'
     SP_OK = named<QToolButton>(this, "SP_OK", {194, 166, 82, 28});
     SP_OK->setText(QStringLiteral("确定(&O)"));
     SP_Exit = named<QToolButton>(this, "SP_Exit", {286, 166, 82, 28});
@@ -68,9 +70,9 @@ TFrmLogin::TFrmLogin(Database& db, QString loginType, QWidget* parent)
     if (QFile::exists(file))
         picture_.load(file);
     if (picture_.isNull())
-        picture_ = ui::loginPicture(texts::lookup(QStringLiteral("System"),
-                                                  QStringLiteral("Application.Title"),
-                                                  QStringLiteral("指纹考勤管理系统")));
+        picture_ =
+            ui::loginPicture(texts::lookup(QStringLiteral("System"), QStringLiteral("Application.Title"),
+                                           QStringLiteral("指纹考勤管理系统")));
     prepareNameControls();
 }
 
@@ -91,7 +93,7 @@ void TFrmLogin::prepareNameControls()
     int preselect = -1;
     for (int i = 0; i < names.size(); ++i)
         if (names[i].compare(QStringLiteral("ADMIN"), Qt::CaseInsensitive) == 0)
-            preselect = i;  // the last one
+            preselect = i; // the last one
     U_name_cmb->setCurrentIndex(preselect);
 }
 
@@ -127,8 +129,8 @@ void TFrmLogin::SP_OKClick()
         return;
     }
     if (!row) {
-        ui::showNotice(this, texts::resource(QStringLiteral("ErrorSystemUser"),
-                                             QStringLiteral("管理员输入错误！")));
+        ui::showNotice(
+            this, texts::resource(QStringLiteral("ErrorSystemUser"), QStringLiteral("管理员输入错误！")));
         focusName();
         return;
     }
@@ -136,15 +138,17 @@ void TFrmLogin::SP_OKClick()
     if (unscramblePassword(row->pwd) != typed) {
         ++failures_;
         if (failures_ % 3 != 0) {
-            QString text = texts::resource(QStringLiteral("ErrorPwd"),
-                                           QStringLiteral("管理员密码输入错误，还有 %d 次机会，\\r\\n请重新输入您的密码！"));
+            QString text = texts::resource(
+                QStringLiteral("ErrorPwd"),
+                QStringLiteral("管理员密码输入错误，还有 %d 次机会，\\r\\n请重新输入您的密码！"));
             ui::showNotice(this, text.replace(QStringLiteral("%d"), QString::number(3 - failures_)));
             U_Pass->setFocus();
             U_Pass->selectAll();
             return;
         }
-        ui::showNotice(this, texts::resource(QStringLiteral("AutoExitSystem"),
-                                             QStringLiteral("管理员密码输入错误，系统终止运行！")));
+        ui::showNotice(this,
+                       texts::resource(QStringLiteral("AutoExitSystem"),
+                                       QStringLiteral("管理员密码输入错误，系统终止运行！")));
         reject();
         return;
     }
@@ -157,10 +161,7 @@ void TFrmLogin::SP_OKClick()
     accept();
 }
 
-void TFrmLogin::SP_ExitClick()
-{
-    reject();
-}
+void TFrmLogin::SP_ExitClick() { reject(); }
 
 void TFrmLogin::paintEvent(QPaintEvent* event)
 {

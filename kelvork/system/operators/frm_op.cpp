@@ -37,14 +37,22 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& text)
 // The 16 functions of the rights string, position 1 first.
 const QStringList& rightItems()
 {
-    static const QStringList items{
-        QStringLiteral("管理员设置/管理员操作日志"), QStringLiteral("系统参数设定"),
-        QStringLiteral("部门管理"), QStringLiteral("员工维护"), QStringLiteral("班次设定"),
-        QStringLiteral("员工排班"), QStringLiteral("出勤记录/记录修改日志"),
-        QStringLiteral("考勤统计报表"), QStringLiteral("节假日设定"), QStringLiteral("员工公出/请假"),
-        QStringLiteral("忘记签到/签退处理 集体签到/签退处理"), QStringLiteral("集体迟到/早退处理"),
-        QStringLiteral("导入人员名单"), QStringLiteral("导入考勤记录"), QStringLiteral("清除过期数据"),
-        QStringLiteral("初始化系统")};
+    static const QStringList items {QStringLiteral("管理员设置/管理员操作日志"),
+                                    QStringLiteral("系统参数设定"),
+                                    QStringLiteral("部门管理"),
+                                    QStringLiteral("员工维护"),
+                                    QStringLiteral("班次设定"),
+                                    QStringLiteral("员工排班"),
+                                    QStringLiteral("出勤记录/记录修改日志"),
+                                    QStringLiteral("考勤统计报表"),
+                                    QStringLiteral("节假日设定"),
+                                    QStringLiteral("员工公出/请假"),
+                                    QStringLiteral("忘记签到/签退处理 集体签到/签退处理"),
+                                    QStringLiteral("集体迟到/早退处理"),
+                                    QStringLiteral("导入人员名单"),
+                                    QStringLiteral("导入考勤记录"),
+                                    QStringLiteral("清除过期数据"),
+                                    QStringLiteral("初始化系统")};
     return items;
 }
 
@@ -56,7 +64,9 @@ void setAllChecked(QListWidget* list, bool checked)
 
 } // namespace
 
-TFrmop::TFrmop(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm)
+TFrmop::TFrmop(TDM& dm, QWidget* parent)
+    : QDialog(parent)
+    , dm_(dm)
 {
     setObjectName(QStringLiteral("Frmop"));
     setWindowTitle(QStringLiteral("管理员设置"));
@@ -85,7 +95,7 @@ TFrmop::TFrmop(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm)
     Label4 = named<QLabel>(this, "Label4");
     Label4->setText(QStringLiteral("可操作部门:"));
     DeptList = named<QListWidget>(this, "DeptList");
-    DeptList->setProperty(texts::kNoTextsProperty, true);  // department names from the database
+    DeptList->setProperty(texts::kNoTextsProperty, true); // department names from the database
     SpeedButton1 = speedButton(this, "SpeedButton1", QStringLiteral("全选"));
     SpeedButton2 = speedButton(this, "SpeedButton2", QStringLiteral("全不选"));
     Label1 = named<QLabel>(this, "Label1");
@@ -187,8 +197,9 @@ void TFrmop::buildDeptList()
         item->setCheckState(deptPermitted(CZY().deptRights, dept.Deptid) ? Qt::Checked : Qt::Unchecked);
     }
     if (!status.ok())
-        ui::showWarning(this, texts::resource(QStringLiteral("ErrorDeptlist"),
-                                              QStringLiteral("读取部门列表错误，请重新进行部门管理！")));
+        ui::showWarning(this,
+                        texts::resource(QStringLiteral("ErrorDeptlist"),
+                                        QStringLiteral("读取部门列表错误，请重新进行部门管理！")));
 }
 
 int TFrmop::currentRow() const
@@ -197,10 +208,7 @@ int TFrmop::currentRow() const
     return current.isValid() ? current.row() : -1;
 }
 
-int TFrmop::opidAt(int row) const
-{
-    return dm_.QryOP->valueAt(row, QStringLiteral("Opid")).toInt();
-}
+int TFrmop::opidAt(int row) const { return dm_.QryOP->valueAt(row, QStringLiteral("Opid")).toInt(); }
 
 void TFrmop::showOperator(int row)
 {
@@ -218,7 +226,7 @@ void TFrmop::showOperator(int row)
     for (int i = 0; i < DeptList->count(); ++i) {
         QListWidgetItem* item = DeptList->item(i);
         item->setCheckState(deptPermitted(deptpower, item->data(Qt::UserRole).toInt()) ? Qt::Checked
-                                                                                        : Qt::Unchecked);
+                                                                                       : Qt::Unchecked);
     }
 }
 
@@ -242,7 +250,7 @@ void TFrmop::setEntry(bool entry)
 void TFrmop::T_InsertClick()
 {
     mode_ = 1;
-    U_Name->clear();  // marks and checks stay: a new operator starts with those shown
+    U_Name->clear(); // marks and checks stay: a new operator starts with those shown
     setEntry(true);
     U_Name->setFocus();
 }
@@ -278,7 +286,7 @@ void TFrmop::T_SaveClick()
 {
     const bool adding = mode_ == 1;
     OperatorRow row;
-    row.name = U_Name->text();  // stored as it is, even empty or another operator's name
+    row.name = U_Name->text(); // stored as it is, even empty or another operator's name
     row.authority = authorityFromChecks();
     row.deptpower = deptpowerFromMarks();
     DbStatus status;
@@ -289,7 +297,7 @@ void TFrmop::T_SaveClick()
         row.Opid = opidAt(currentRow());
         status = updateOperator(dm_.db(), row);
     }
-    if (!status.ok()) {  // a refused save keeps the entry open
+    if (!status.ok()) { // a refused save keeps the entry open
         ui::showWarning(this, status.message());
         return;
     }
@@ -310,7 +318,8 @@ void TFrmop::T_SaveClick()
     dm_.QryOP->refresh();
     selectOperator(row.Opid);
     if (adding)
-        writeOperationLog(texts::resource(QStringLiteral("WriteOPLog4"), QStringLiteral("增加管理员 ")) + row.name);
+        writeOperationLog(texts::resource(QStringLiteral("WriteOPLog4"), QStringLiteral("增加管理员 ")) +
+                          row.name);
 }
 
 void TFrmop::selectOperator(int opid)
@@ -337,11 +346,12 @@ void TFrmop::T_DelClick()
         return;
     const int opid = opidAt(row);
     if (CZY().loggedIn && opid == CZY().Opid) {
-        ui::showWarning(this, texts::resource(QStringLiteral("DelOpSelf"),
-                                              QStringLiteral("管理员不能删除自己的资料！")));
+        ui::showWarning(
+            this, texts::resource(QStringLiteral("DelOpSelf"), QStringLiteral("管理员不能删除自己的资料！")));
         return;
     }
-    if (!ui::confirm(this, texts::resource(QStringLiteral("DeleteOP"), QStringLiteral(" 确定要删除该管理员吗？"))))
+    if (!ui::confirm(this,
+                     texts::resource(QStringLiteral("DeleteOP"), QStringLiteral(" 确定要删除该管理员吗？"))))
         return;
     const QString name = dm_.QryOP->valueAt(row, QStringLiteral("Name")).toString();
     if (DbStatus status = deleteOperator(dm_.db(), opid); !status.ok()) {
@@ -357,16 +367,18 @@ void TFrmop::T_CancelClick()
 {
     mode_ = 2;
     setEntry(false);
-    showOperator(currentRow());  // the pending changes are dropped
+    showOperator(currentRow()); // the pending changes are dropped
 }
 
 // Closing the screen (close box, Escape) with an entry open asks whether to save it first.
 void TFrmop::reject()
 {
-    if (T_Save->isEnabled()
-        && ui::confirm(this, texts::resource(QStringLiteral("MondifyData"), QStringLiteral("数据已改动，是否要保存？")))) {
+    if (T_Save->isEnabled() &&
+        ui::confirm(
+            this,
+            texts::resource(QStringLiteral("MondifyData"), QStringLiteral("数据已改动，是否要保存？")))) {
         T_SaveClick();
-        if (T_Save->isEnabled())  // the save was refused: stay
+        if (T_Save->isEnabled()) // the save was refused: stay
             return;
     }
     QDialog::reject();

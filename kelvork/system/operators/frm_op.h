@@ -63,7 +63,7 @@ private slots:
     void DB_OPChange();
 
 protected:
-    void showEvent(QShowEvent* event) override;   // FormShow
+    void showEvent(QShowEvent* event) override; // FormShow
 
 private:
     void buildDeptList();

@@ -24,13 +24,15 @@ QLineEdit* maskedBox(QWidget* parent, const char* name)
 {
     auto* box = named<QLineEdit>(parent, name);
     box->setEchoMode(QLineEdit::Password);
-    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // '*'
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }")); // '*'
     return box;
 }
 
 } // namespace
 
-TFrmPass::TFrmPass(Database& db, QWidget* parent) : QDialog(parent), db_(db)
+TFrmPass::TFrmPass(Database& db, QWidget* parent)
+    : QDialog(parent)
+    , db_(db)
 {
     setObjectName(QStringLiteral("FrmPass"));
     setWindowTitle(QStringLiteral("管理员修改密码"));
@@ -76,14 +78,16 @@ void TFrmPass::S_OKClick()
 {
     TCZY& record = CZY();
     if (OldPass->text() != record.password) {
-        ui::showWarning(this, texts::resource(QStringLiteral("OldPwdError"),
-                                              QStringLiteral("旧密码输入不正确，请重新输入！")));
+        ui::showWarning(
+            this,
+            texts::resource(QStringLiteral("OldPwdError"), QStringLiteral("旧密码输入不正确，请重新输入！")));
         OldPass->setFocus();
         return;
     }
     if (NewPass->text() != RePass->text()) {
-        ui::showWarning(this, texts::resource(QStringLiteral("NosamePwd"),
-                                              QStringLiteral("输入的新密码和确认密码不一致，请重新输入！")));
+        ui::showWarning(this,
+                        texts::resource(QStringLiteral("NosamePwd"),
+                                        QStringLiteral("输入的新密码和确认密码不一致，请重新输入！")));
         NewPass->setFocus();
         return;
     }
@@ -95,10 +99,11 @@ void TFrmPass::S_OKClick()
         ui::showWarning(this, status.message());
         return;
     }
-    if (!row)  // the operator's row is gone: nothing was stored
+    if (!row) // the operator's row is gone: nothing was stored
         return;
     record.password = NewPass->text();
-    ui::showWarning(this, texts::resource(QStringLiteral("EditPwdOK"), QStringLiteral("管理员密码修改成功！")));
+    ui::showWarning(this,
+                    texts::resource(QStringLiteral("EditPwdOK"), QStringLiteral("管理员密码修改成功！")));
     accept();
 }
 

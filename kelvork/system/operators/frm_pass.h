@@ -31,7 +31,7 @@ private slots:
     void S_OKClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;  // FormShow
+    void showEvent(QShowEvent* event) override; // FormShow
 
 private:
     Database& db_;

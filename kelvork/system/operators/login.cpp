@@ -30,8 +30,8 @@ DbStatus completeLogin(Database& db, const OperatorRow& row, const QString& plai
     return DbStatus::success();
 }
 
-bool loginWithoutDialog(Database& db, const QString& name, const QString& password,
-                        const QString& loginType, QString* why)
+bool loginWithoutDialog(Database& db, const QString& name, const QString& password, const QString& loginType,
+                        QString* why)
 {
     DbStatus status;
     const auto row = findOperatorByName(db, name, &status);

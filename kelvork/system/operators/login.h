@@ -17,7 +17,7 @@ DbStatus completeLogin(Database& db, const OperatorRow& row, const QString& plai
 
 // Logs `name` in with `password` without a dialog, as a correct login in the dialog would.
 // False (with the reason in `why`) for an unknown name, a wrong password or a database failure.
-bool loginWithoutDialog(Database& db, const QString& name, const QString& password,
-                        const QString& loginType, QString* why = nullptr);
+bool loginWithoutDialog(Database& db, const QString& name, const QString& password, const QString& loginType,
+                        QString* why = nullptr);
 
 } // namespace kelvork::operators

@@ -24,9 +24,9 @@ ui::OperatorSeams makeOperatorSeams(TDM& dm, const QString& loginType, std::func
     seams.login = [&dm, loginType](QWidget*) {
         if (qEnvironmentVariableIsSet("KELVORK_AUTOLOGIN")) {
             QString why;
-            const bool ok = loginWithoutDialog(dm.db(), qEnvironmentVariable("KELVORK_AUTOLOGIN"),
-                                               qEnvironmentVariable("KELVORK_AUTOLOGIN_PASSWORD"),
-                                               loginType, &why);
+            const bool ok =
+                loginWithoutDialog(dm.db(), qEnvironmentVariable("KELVORK_AUTOLOGIN"),
+                                   qEnvironmentVariable("KELVORK_AUTOLOGIN_PASSWORD"), loginType, &why);
             if (!ok)
                 std::fprintf(stderr, "kelvork: KELVORK_AUTOLOGIN: %s\n", qPrintable(why));
             return ok;

@@ -12,9 +12,8 @@ namespace {
 
 OperatorRow rowOf(const Query& q)
 {
-    return {q.integer(QStringLiteral("Opid")), q.text(QStringLiteral("Name")),
-            q.text(QStringLiteral("Pwd")), q.text(QStringLiteral("Authority")),
-            q.text(QStringLiteral("Deptpower"))};
+    return {q.integer(QStringLiteral("Opid")), q.text(QStringLiteral("Name")), q.text(QStringLiteral("Pwd")),
+            q.text(QStringLiteral("Authority")), q.text(QStringLiteral("Deptpower"))};
 }
 
 void report(DbStatus* status, const DbStatus& value)
@@ -49,15 +48,18 @@ QList<DeptNode> fullDeptTree(Database& db, DbStatus* status)
     // Each placed department keeps its children in insertion order; the tree is flattened parent
     // first. Roots come as stored; the rest by SupDeptid, Deptid, so a child whose parent comes
     // later in that order finds no parent and is left out with everything below it.
-    struct Node { DeptNode dept; QList<int> children; };
+    struct Node {
+        DeptNode dept;
+        QList<int> children;
+    };
     QList<Node> nodes;
     QList<int> roots;
-    QHash<int, int> firstPlaced;  // Deptid -> index in nodes of the first node with it
+    QHash<int, int> firstPlaced; // Deptid -> index in nodes of the first node with it
 
     Query rootQuery = db.query(QStringLiteral("select * from Dept where SupDeptid = 0 order by Deptid"));
     while (rootQuery.next()) {
         const int id = rootQuery.integer(QStringLiteral("Deptid"));
-        nodes.append(Node{{id, rootQuery.text(QStringLiteral("Deptname")), 0}, {}});
+        nodes.append(Node {{id, rootQuery.text(QStringLiteral("Deptname")), 0}, {}});
         roots << int(nodes.size() - 1);
         if (!firstPlaced.contains(id))
             firstPlaced.insert(id, int(nodes.size() - 1));
@@ -66,13 +68,14 @@ QList<DeptNode> fullDeptTree(Database& db, DbStatus* status)
         report(status, DbStatus::failure(rootQuery.error()));
         return {};
     }
-    Query rest = db.query(QStringLiteral("select * from Dept where SupDeptid <> 0 order by SupDeptid, Deptid"));
+    Query rest =
+        db.query(QStringLiteral("select * from Dept where SupDeptid <> 0 order by SupDeptid, Deptid"));
     while (rest.next()) {
         const auto parent = firstPlaced.constFind(rest.integer(QStringLiteral("SupDeptid")));
         if (parent == firstPlaced.constEnd())
             continue;
         const int id = rest.integer(QStringLiteral("Deptid"));
-        nodes.append(Node{{id, rest.text(QStringLiteral("Deptname")), nodes[*parent].dept.depth + 1}, {}});
+        nodes.append(Node {{id, rest.text(QStringLiteral("Deptname")), nodes[*parent].dept.depth + 1}, {}});
         nodes[*parent].children << int(nodes.size() - 1);
         if (!firstPlaced.contains(id))
             firstPlaced.insert(id, int(nodes.size() - 1));
@@ -154,9 +157,9 @@ std::optional<OperatorRow> findOperatorByName(Database& db, const QString& name,
 
 std::optional<OperatorRow> findOperatorById(Database& db, int opid, DbStatus* status)
 {
-    return firstRow(db.query(QStringLiteral("select * from OPinfo where Opid = :Opid"),
-                             {{QStringLiteral("Opid"), opid}}),
-                    status);
+    return firstRow(
+        db.query(QStringLiteral("select * from OPinfo where Opid = :Opid"), {{QStringLiteral("Opid"), opid}}),
+        status);
 }
 
 DbStatus insertOperator(Database& db, const OperatorRow& row, int* newOpid)

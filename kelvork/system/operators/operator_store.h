@@ -16,9 +16,9 @@ namespace kelvork::operators {
 struct OperatorRow {
     int Opid = 0;
     QString name;
-    QString pwd;        // scrambled
-    QString authority;  // rights string
-    QString deptpower;  // department-rights string
+    QString pwd;       // scrambled
+    QString authority; // rights string
+    QString deptpower; // department-rights string
 };
 
 // "A" + Deptid + "Z" for every department, in table order; "" when there is none.

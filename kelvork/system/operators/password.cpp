@@ -44,7 +44,7 @@ std::string unscrambleBytes(std::string_view scrambled)
     for (std::size_t i = 0; i + 1 < scrambled.size(); i += 2) {
         const int x = static_cast<unsigned char>(scrambled[i]) - 'A';
         const int y = static_cast<unsigned char>(scrambled[i + 1]) - 'A';
-        const auto c = static_cast<std::uint8_t>(x * 26 + y);  // kept as a byte
+        const auto c = static_cast<std::uint8_t>(x * 26 + y); // kept as a byte
         out.push_back(static_cast<char>(c ^ (key >> 8)));
         key = nextKey(c, key);
     }

@@ -54,25 +54,23 @@ TCZY& CZY()
     return record;
 }
 
-bool hasRight(int position)
-{
-    return rightGranted(CZY().rights, position);
-}
+bool hasRight(int position) { return rightGranted(CZY().rights, position); }
 
 bool checkRight(QWidget* parent, int position)
 {
     if (hasRight(position))
         return true;
-    ui::showNotice(parent, texts::resource(QStringLiteral("NoRight"),
-                                           QStringLiteral("您没有该功能的使用权限，请与管理员联系！")));
+    ui::showNotice(parent,
+                   texts::resource(QStringLiteral("NoRight"),
+                                   QStringLiteral("您没有该功能的使用权限，请与管理员联系！")));
     return false;
 }
 
 QStringList menuItemsOfRight(int position)
 {
-    static const QList<QStringList> table{
-        {"G1", "N11"}, {"C1"}, {"M1"}, {"G2"}, {"B2"}, {"P1"}, {"R2", "L2"}, {"K1"},
-        {"R1"}, {"Q1"}, {"W1", "T1"}, {"J1"}, {"M2"}, {"I1"}, {"C3"}, {"X2"}};
+    static const QList<QStringList> table {{"G1", "N11"}, {"C1"}, {"M1"}, {"G2"}, {"B2"},       {"P1"},
+                                           {"R2", "L2"},  {"K1"}, {"R1"}, {"Q1"}, {"W1", "T1"}, {"J1"},
+                                           {"M2"},        {"I1"}, {"C3"}, {"X2"}};
     return position >= 1 && position <= table.size() ? table[position - 1] : QStringList();
 }
 

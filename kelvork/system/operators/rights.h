@@ -33,10 +33,10 @@ bool rightGranted(const QString& rights, int position);
 struct TCZY {
     int Opid = 0;
     QString name;
-    QString password;      // plain form
-    QString rights;        // up to 32 'Y'/'N'
-    QString deptRights;    // "A" + Deptid + "Z" repeated
-    QString deptList;      // permittedDeptList(deptRights)
+    QString password;   // plain form
+    QString rights;     // up to 32 'Y'/'N'
+    QString deptRights; // "A" + Deptid + "Z" repeated
+    QString deptList;   // permittedDeptList(deptRights)
 
     bool loggedIn = false; // set by a successful login
     // Sets the department rights and derives the permitted list from them.

@@ -44,7 +44,9 @@ const QString kMomentFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 } // namespace
 
-TFrmOpLog::TFrmOpLog(Database& db, QWidget* parent) : QDialog(parent), db_(db)
+TFrmOpLog::TFrmOpLog(Database& db, QWidget* parent)
+    : QDialog(parent)
+    , db_(db)
 {
     setObjectName(QStringLiteral("FrmOpLog"));
     setWindowTitle(QStringLiteral("管理员操作日志"));
@@ -61,7 +63,7 @@ TFrmOpLog::TFrmOpLog(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     U_Code = named<QComboBox>(this, "U_Code");
     U_Code->setMaxVisibleItems(10);
     U_Code->setMinimumContentsLength(12);
-    U_Code->setProperty(texts::kNoTextsProperty, true);   // operator names from the database
+    U_Code->setProperty(texts::kNoTextsProperty, true); // operator names from the database
 
     GroupBox1 = named<QGroupBox>(this, "GroupBox1");
     GroupBox1->setTitle(QStringLiteral("起止时间"));
@@ -96,8 +98,8 @@ TFrmOpLog::TFrmOpLog(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     DB_Oplog = named<QTableView>(this, "DB_Oplog");
     DB_Oplog->setModel(model_);
     DB_Oplog->setProperty(texts::kColumnNamesProperty,
-                          QStringList{QStringLiteral("DB_OplogColumn1"), QStringLiteral("DB_OplogColumn2"),
-                                      QStringLiteral("DB_OplogColumn3"), QStringLiteral("DB_OplogColumn4")});
+                          QStringList {QStringLiteral("DB_OplogColumn1"), QStringLiteral("DB_OplogColumn2"),
+                                       QStringLiteral("DB_OplogColumn3"), QStringLiteral("DB_OplogColumn4")});
     DB_Oplog->setSelectionBehavior(QAbstractItemView::SelectRows);
     DB_Oplog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DB_Oplog->verticalHeader()->hide();
@@ -149,10 +151,10 @@ void TFrmOpLog::showEvent(QShowEvent* event)
 
 void TFrmOpLog::S_SearchClick()
 {
-    const QString from = S_Date->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-        + S_Time->time().toString(QStringLiteral("HH:mm:ss"));
-    const QString to = E_Date->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-        + E_Time->time().toString(QStringLiteral("HH:mm:ss"));
+    const QString from = S_Date->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+        S_Time->time().toString(QStringLiteral("HH:mm:ss"));
+    const QString to = E_Date->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+        E_Time->time().toString(QStringLiteral("HH:mm:ss"));
     if (QDateTime::fromString(from, kMomentFormat) > QDateTime::fromString(to, kMomentFormat))
         return;
 
@@ -160,7 +162,7 @@ void TFrmOpLog::S_SearchClick()
     if (U_Code->currentText() != allText_) {
         opid = firstOperatorBeginningWith(operators_, U_Code->currentText());
         if (!opid)
-            opid = -1;   // a name nobody has: no entries
+            opid = -1; // a name nobody has: no entries
     }
     std::vector<LogEntry> entries;
     if (DbStatus status = searchLog(db_, from, to, opid, entries); !status.ok()) {

@@ -50,7 +50,7 @@ public slots:
     void S_SearchClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;   // FormShow: the texts
+    void showEvent(QShowEvent* event) override; // FormShow: the texts
 
 private:
     Database& db_;

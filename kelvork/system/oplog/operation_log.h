@@ -31,17 +31,17 @@ DbStatus write(Database& db, const QString& text);
 DbStatus write(const QString& text);
 
 // The entry catalogue: the finished texts.
-QString WriteOPLog1(const QString& databasePath);   // the connection now goes to `databasePath`
-QString WriteOPLog2();                              // the system was initialised
-QString WriteOPLog3(const QString& operatorName);   // an operator was deleted
-QString WriteOPLog4(const QString& operatorName);   // an operator was added
-QString WriteOPLog5(const QString& deptName);       // a department was deleted
-QString WriteOPLog6();                              // employees were deleted
-QString WriteOPLog7();                              // the parameter screen was opened
-QString WriteOPLog8();                              // the holiday screen was opened
-QString WriteOPLog9(const QString& fileName);       // punches were imported from `fileName`
-QString WriteOPLog10(const QString& fileName);      // employees were imported from `fileName`
-QString WriteOPLog11();                             // the leave screen was opened
-QString WriteOPLog12(const QString& cutOffDate);    // data before `cutOffDate` (yyyy-mm-dd) cleared
+QString WriteOPLog1(const QString& databasePath); // the connection now goes to `databasePath`
+QString WriteOPLog2();                            // the system was initialised
+QString WriteOPLog3(const QString& operatorName); // an operator was deleted
+QString WriteOPLog4(const QString& operatorName); // an operator was added
+QString WriteOPLog5(const QString& deptName);     // a department was deleted
+QString WriteOPLog6();                            // employees were deleted
+QString WriteOPLog7();                            // the parameter screen was opened
+QString WriteOPLog8();                            // the holiday screen was opened
+QString WriteOPLog9(const QString& fileName);     // punches were imported from `fileName`
+QString WriteOPLog10(const QString& fileName);    // employees were imported from `fileName`
+QString WriteOPLog11();                           // the leave screen was opened
+QString WriteOPLog12(const QString& cutOffDate);  // data before `cutOffDate` (yyyy-mm-dd) cleared
 
 } // namespace kelvork::oplog

@@ -3,8 +3,9 @@
 namespace kelvork::oplog {
 
 OpLogModel::OpLogModel(QObject* parent)
-    : QAbstractTableModel(parent),
-      headers_{QStringLiteral("序号"), QStringLiteral("姓名"), QStringLiteral("日期时间"), QStringLiteral("备注说明")}
+    : QAbstractTableModel(parent)
+    , headers_ {QStringLiteral("序号"), QStringLiteral("姓名"), QStringLiteral("日期时间"),
+                QStringLiteral("备注说明")}
 {
 }
 
@@ -20,10 +21,7 @@ int OpLogModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(entries_.size());
 }
 
-int OpLogModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
+int OpLogModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant OpLogModel::data(const QModelIndex& index, int role) const
 {
@@ -31,11 +29,16 @@ QVariant OpLogModel::data(const QModelIndex& index, int role) const
         return {};
     const LogEntry& e = entries_[std::size_t(index.row())];
     switch (index.column()) {
-    case ColLogid: return e.Logid;
-    case ColOPname: return e.OPname;
-    case ColOptime: return e.Optime;
-    case ColOPlog: return e.OPlog;
-    default: return {};
+    case ColLogid:
+        return e.Logid;
+    case ColOPname:
+        return e.OPname;
+    case ColOptime:
+        return e.Optime;
+    case ColOPlog:
+        return e.OPlog;
+    default:
+        return {};
     }
 }
 
@@ -48,8 +51,8 @@ QVariant OpLogModel::headerData(int section, Qt::Orientation orientation, int ro
 
 bool OpLogModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
 {
-    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
-        || section >= headers_.size())
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0 ||
+        section >= headers_.size())
         return false;
     headers_[section] = value.toString();
     emit headerDataChanged(orientation, section, section);

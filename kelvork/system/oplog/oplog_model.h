@@ -13,7 +13,13 @@ namespace kelvork::oplog {
 class OpLogModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { ColLogid, ColOPname, ColOptime, ColOPlog, ColumnCount };
+    enum Column {
+        ColLogid,
+        ColOPname,
+        ColOptime,
+        ColOPlog,
+        ColumnCount
+    };
 
     explicit OpLogModel(QObject* parent = nullptr);
 
@@ -26,7 +32,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Column captions are set from the language file.
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
 
 private:
     std::vector<LogEntry> entries_;

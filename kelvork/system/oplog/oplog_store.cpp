@@ -15,7 +15,8 @@ std::vector<OperatorChoice> readOperators(Database& db, DbStatus* status)
     return out;
 }
 
-std::optional<int> firstOperatorBeginningWith(const std::vector<OperatorChoice>& operators, const QString& choice)
+std::optional<int> firstOperatorBeginningWith(const std::vector<OperatorChoice>& operators,
+                                              const QString& choice)
 {
     for (const OperatorChoice& op : operators)
         if (op.Name.startsWith(choice))
@@ -27,11 +28,10 @@ DbStatus searchLog(Database& db, const QString& from, const QString& to, std::op
                    std::vector<LogEntry>& entries)
 {
     entries.clear();
-    QString sql = QStringLiteral(
-        "select l.Logid, l.OPid, l.Optime, l.OPlog, o.Name as OPname "
-        "from OPLog l left join OPinfo o on o.Opid = l.OPid "
-        "where (l.OPtime between :Rq1 and :Rq2)");
-    Params params{{QStringLiteral("Rq1"), from}, {QStringLiteral("Rq2"), to}};
+    QString sql = QStringLiteral("select l.Logid, l.OPid, l.Optime, l.OPlog, o.Name as OPname "
+                                 "from OPLog l left join OPinfo o on o.Opid = l.OPid "
+                                 "where (l.OPtime between :Rq1 and :Rq2)");
+    Params params {{QStringLiteral("Rq1"), from}, {QStringLiteral("Rq2"), to}};
     if (opid) {
         sql += QStringLiteral(" and (l.Opid = :Opid)");
         params.set(QStringLiteral("Opid"), *opid);

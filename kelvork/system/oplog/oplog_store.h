@@ -20,13 +20,14 @@ std::vector<OperatorChoice> readOperators(Database& db, DbStatus* status = nullp
 
 // The first operator (in the order given) whose name begins with `choice`, letter case counting;
 // nullopt when none does. An operator Li listed after Lina is therefore never found by "Li".
-std::optional<int> firstOperatorBeginningWith(const std::vector<OperatorChoice>& operators, const QString& choice);
+std::optional<int> firstOperatorBeginningWith(const std::vector<OperatorChoice>& operators,
+                                              const QString& choice);
 
 struct LogEntry {
     qint64 Logid = 0;
     int OPid = 0;
-    QString OPname;   // the operator's name; empty when OPid names nobody (before a login: 0)
-    QString Optime;   // yyyy-mm-dd HH:mm:ss
+    QString OPname; // the operator's name; empty when OPid names nobody (before a login: 0)
+    QString Optime; // yyyy-mm-dd HH:mm:ss
     QString OPlog;
 };
 

@@ -2,10 +2,10 @@
 
 #include "data_module.h"
 #include "frm_oplog.h"
-#include "screen_registry.h"
 #include "message_box.h"
 #include "operation_log.h"
 #include "operation_log_point.h"
+#include "screen_registry.h"
 
 namespace kelvork::oplog {
 
@@ -21,7 +21,8 @@ void wire(ScreenRegistry& program, TDM& dm)
 {
     operators::setOperationLogWriter([&dm](const QString& text) { writeOrWarn(dm, text); });
     // Written before the connection changes, so it goes into the database being left.
-    program.setConnectionChangeLogger([&dm](const QString& newPath) { writeOrWarn(dm, WriteOPLog1(newPath)); });
+    program.setConnectionChangeLogger(
+        [&dm](const QString& newPath) { writeOrWarn(dm, WriteOPLog1(newPath)); });
     program.registerScreen(QStringLiteral("N11"), [&dm](QWidget* parent) {
         TFrmOpLog screen(dm.db(), parent);
         screen.exec();

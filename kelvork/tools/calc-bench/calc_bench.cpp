@@ -57,7 +57,8 @@ bool openBenchDatabase(Database& db)
 {
     const QString path = benchDatabasePath();
     if (!QFileInfo::exists(path)) {
-        std::fprintf(stderr, "calc-bench: making %s (%d employees, %d days)...\n", path.toUtf8().constData(), kEmployees, kDays);
+        std::fprintf(stderr, "calc-bench: making %s (%d employees, %d days)...\n", path.toUtf8().constData(),
+                     kEmployees, kDays);
         QDir().mkpath(QFileInfo(path).absolutePath());
         DbStatus st = writePristineDatabase(path);
         demo::DemoSummary summary;
@@ -68,7 +69,8 @@ bool openBenchDatabase(Database& db)
             settings.employees = kEmployees;
             settings.days = kDays;
             settings.from = *engine::ParseDateText(kFirstDay);
-            if (st.ok()) st = demo::WriteDemoDatabase(writer, settings, summary);
+            if (st.ok())
+                st = demo::WriteDemoDatabase(writer, settings, summary);
         }
         if (!st.ok()) {
             QFile::remove(path);
@@ -77,7 +79,8 @@ bool openBenchDatabase(Database& db)
         }
     }
     const DbStatus st = db.open(QStringLiteral("Provider=SQLite;Data Source=") + path);
-    if (!st.ok()) std::fprintf(stderr, "calc-bench: %s\n", st.message().toUtf8().constData());
+    if (!st.ok())
+        std::fprintf(stderr, "calc-bench: %s\n", st.message().toUtf8().constData());
     return st.ok();
 }
 
@@ -91,20 +94,30 @@ long long readRows(Database& db, const engine::RunRequest& r)
     const std::vector<std::pair<QString, Params>> statements = {
         {"select Deptid, Deptname, SupDeptid from Dept order by Deptid", {}},
         {"select Userid, Name, Deptid, IsAtt, Isrest from Userinfo where 1=1", {}},
-        {"select Company, Twoday, Noclockin, Noclockout, Isovertime, Latetime, Leavetime, Overtime, Workdaylong, "
-         "WOvertime, HOvertime, FOvertime, IsovertimeIn, OvertimeIn, DeductIn, DeductOut from BasePara", {}},
+        {"select Company, Twoday, Noclockin, Noclockout, Isovertime, Latetime, Leavetime, Overtime, "
+         "Workdaylong, "
+         "WOvertime, HOvertime, FOvertime, IsovertimeIn, OvertimeIn, DeductIn, DeductOut from BasePara",
+         {}},
         {"select Itemname, Units, MinUnit, SRControl, Isaddup, Istimes from Statitems", {}},
         {"select Classid, Classname, ViewColor, Showas from LeaveClass order by Classid", {}},
-        {"select Timeid, Timename, Intime, Outtime, BIntime, EIntime, BOuttime, EOuttime, Latetime, Leavetime, "
-         "WorkDays, Longtime, MustIn, MustOut, IsFreetime, IsOvertime from TimeTable order by Timeid", {}},
-        {"select Schid, Schname, Cycles, Units, AutoClass, BeginDay, Timeid from V_Class order by Schid, BeginDay, Timeid", {}},
-        {"select Userid, Schid, BeginDate, EndDate from Usershift where BeginDate<=:BeginDate and EndDate>=:EndDate",
+        {"select Timeid, Timename, Intime, Outtime, BIntime, EIntime, BOuttime, EOuttime, Latetime, "
+         "Leavetime, "
+         "WorkDays, Longtime, MustIn, MustOut, IsFreetime, IsOvertime from TimeTable order by Timeid",
+         {}},
+        {"select Schid, Schname, Cycles, Units, AutoClass, BeginDay, Timeid from V_Class order by Schid, "
+         "BeginDay, Timeid",
+         {}},
+        {"select Userid, Schid, BeginDate, EndDate from Usershift where BeginDate<=:BeginDate and "
+         "EndDate>=:EndDate",
          {{"BeginDate", e}, {"EndDate", s}}},
-        {"select Userid, Timeid, Workdate from UserTempshift where Workdate>=:Rq1 and Workdate<=:Rq2", {{"Rq1", s}, {"Rq2", e}}},
+        {"select Userid, Timeid, Workdate from UserTempshift where Workdate>=:Rq1 and Workdate<=:Rq2",
+         {{"Rq1", s}, {"Rq2", e}}},
         {"select Holidayid, Name, BDate, Days from Holiday order by BDate, Holidayid", {}},
-        {"select Userid, Checktime, Checktype, Sensorid, Checked, WorkType from Checkinout where Checktime between :Rq1 and :Rq2",
+        {"select Userid, Checktime, Checktype, Sensorid, Checked, WorkType from Checkinout where Checktime "
+         "between :Rq1 and :Rq2",
          {{"Rq1", from}, {"Rq2", to}}},
-        {"select Lsh, Userid, BeginTime, EndTime, LeaveClassid, Whys from UserLeave where BeginTime<=:Rq2 and EndTime>=:Rq1 order by Lsh",
+        {"select Lsh, Userid, BeginTime, EndTime, LeaveClassid, Whys from UserLeave where BeginTime<=:Rq2 "
+         "and EndTime>=:Rq1 order by Lsh",
          {{"Rq1", s + " 00:00:00"}, {"Rq2", e + " 23:59:59"}}},
     };
     long long rows = 0;
@@ -112,10 +125,12 @@ long long readRows(Database& db, const engine::RunRequest& r)
         Query q = db.query(sql, params);
         const int columns = q.columnCount();
         while (q.next()) {
-            for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(q.value(c));
             ++rows;
         }
-        if (!q.ok()) std::fprintf(stderr, "calc-bench: %s\n", q.error().toUtf8().constData());
+        if (!q.ok())
+            std::fprintf(stderr, "calc-bench: %s\n", q.error().toUtf8().constData());
     }
     return rows;
 }
@@ -124,7 +139,8 @@ void BM_ReadTheRowsOfTheRun(benchmark::State& state)
 {
     const engine::RunRequest request = monthRequest();
     long long rows = 0;
-    for (auto _ : state) rows = readRows(*g_db, request);
+    for (auto _ : state)
+        rows = readRows(*g_db, request);
     state.counters["rows"] = static_cast<double>(rows);
 }
 
@@ -135,7 +151,8 @@ void BM_LoadTheRun(benchmark::State& state)
     for (auto _ : state) {
         engine::CalcInput input;
         std::vector<engine::RunProblem> problems;
-        if (!loader::LoadCalcInput(*g_db, request, input, problems).ok()) state.SkipWithError("load failed");
+        if (!loader::LoadCalcInput(*g_db, request, input, problems).ok())
+            state.SkipWithError("load failed");
         punches = input.punches.size();
         benchmark::DoNotOptimize(input);
     }
@@ -144,11 +161,12 @@ void BM_LoadTheRun(benchmark::State& state)
 
 // What kelvork-calc does between opening the database and writing the table, on `threads`
 // threads (0: one per processor).
-void loadAndRun(benchmark::State& state, const engine::RunRequest& request, int threads, engine::CalcInput& input,
-                engine::WorkingTables& tables)
+void loadAndRun(benchmark::State& state, const engine::RunRequest& request, int threads,
+                engine::CalcInput& input, engine::WorkingTables& tables)
 {
     std::vector<engine::RunProblem> problems;
-    if (!loader::LoadCalcInput(*g_db, request, input, problems).ok()) state.SkipWithError("load failed");
+    if (!loader::LoadCalcInput(*g_db, request, input, problems).ok())
+        state.SkipWithError("load failed");
     engine::RunCallbacks callbacks = engine::WithStandardFinishing();
     callbacks.threads = threads;
     engine::RunCalculation(input, request, tables, problems, callbacks);
@@ -165,7 +183,7 @@ void BM_CalculationRun(benchmark::State& state)
         loadAndRun(state, request, 0, input, tables);
         employees = tables.MemStat.table.rows.size();
         punchRows = tables.MemRecord2.rows.size();
-        state.PauseTiming();  // the tables and the input are let go after the run
+        state.PauseTiming(); // the tables and the input are let go after the run
         tables = {};
         input = {};
         state.ResumeTiming();
@@ -179,13 +197,14 @@ struct Stopwatch {
     double cpu0 = cpuMs(), wall0 = wallMs();
     static double cpuMs()
     {
-        timespec t{};
+        timespec t {};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
     }
     static double wallMs()
     {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     }
     double cpu() const { return cpuMs() - cpu0; }
     double wall() const { return wallMs() - wall0; }
@@ -223,16 +242,22 @@ void BM_RunAgainstTheFloor(benchmark::State& state)
 BENCHMARK(BM_ReadTheRowsOfTheRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadTheRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CalculationRun)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RunAgainstTheFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime()->Arg(1)->Arg(0);
+BENCHMARK(BM_RunAgainstTheFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Arg(1)
+    ->Arg(0);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Database db;
-    if (!openBenchDatabase(db)) return 1;
+    if (!openBenchDatabase(db))
+        return 1;
     g_db = &db;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

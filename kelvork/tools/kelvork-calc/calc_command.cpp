@@ -20,14 +20,20 @@ namespace {
 // A stream buffer that writes into a QIODevice in large pieces.
 class DeviceBuffer : public std::streambuf {
 public:
-    explicit DeviceBuffer(QIODevice& device) : device_(device), buffer_(1 << 16) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+    explicit DeviceBuffer(QIODevice& device)
+        : device_(device)
+        , buffer_(1 << 16)
+    {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
     ~DeviceBuffer() override { sync(); }
     bool failed() const { return failed_; }
 
 protected:
     int_type overflow(int_type ch) override
     {
-        if (sync() != 0) return traits_type::eof();
+        if (sync() != 0)
+            return traits_type::eof();
         if (!traits_type::eq_int_type(ch, traits_type::eof())) {
             *pptr() = traits_type::to_char_type(ch);
             pbump(1);
@@ -37,7 +43,8 @@ protected:
     int sync() override
     {
         const auto n = pptr() - pbase();
-        if (n > 0 && device_.write(pbase(), n) != n) failed_ = true;
+        if (n > 0 && device_.write(pbase(), n) != n)
+            failed_ = true;
         setp(buffer_.data(), buffer_.data() + buffer_.size());
         return failed_ ? -1 : 0;
     }
@@ -51,7 +58,8 @@ private:
 QString connectionString(const std::string& db)
 {
     const QString text = QString::fromStdString(db);
-    if (text.startsWith(QLatin1String("Provider="), Qt::CaseInsensitive)) return text;
+    if (text.startsWith(QLatin1String("Provider="), Qt::CaseInsensitive))
+        return text;
     return QStringLiteral("Provider=SQLite;Data Source=") + text;
 }
 
@@ -59,16 +67,14 @@ QString connectionString(const std::string& db)
 std::string shown(const std::string& db)
 {
     QString text = QString::fromStdString(db);
-    static const QRegularExpression password(QStringLiteral("(Password=)[^;]*"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression password(QStringLiteral("(Password=)[^;]*"),
+                                             QRegularExpression::CaseInsensitiveOption);
     text.replace(password, QStringLiteral("\\1***"));
     return text.toStdString();
 }
 
 // An engine's message on one line.
-std::string oneLine(const QString& message)
-{
-    return message.simplified().toStdString();
-}
+std::string oneLine(const QString& message) { return message.simplified().toStdString(); }
 
 bool isFileDatabase(const std::string& db)
 {
@@ -90,12 +96,14 @@ int Init(const CalcOptions& o, std::ostream& err)
     if (st.ok()) {
         Database db;
         st = db.open(connectionString(o.db));
-        if (st.ok()) st = loader::EnsureStartupRows(db);
+        if (st.ok())
+            st = loader::EnsureStartupRows(db);
         db.close();
     }
     if (!st.ok()) {
         QFile::remove(path);
-        for (const char* suffix : {"-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+        for (const char* suffix : {"-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
         err << "kelvork-calc: cannot make the database " << o.db << ": " << oneLine(st.message()) << "\n";
         return kExitDatabase;
     }
@@ -106,16 +114,18 @@ void ListProblems(const std::vector<engine::RunProblem>& problems, std::ostream&
 {
     for (const engine::RunProblem& p : problems) {
         err << "kelvork-calc: warning: ";
-        if (!p.Userid.empty()) err << "employee " << p.Userid << ", ";
+        if (!p.Userid.empty())
+            err << "employee " << p.Userid << ", ";
         err << p.table << " " << p.value << ": " << p.text << "\n";
     }
 }
 
-}  // namespace
+} // namespace
 
 int RunCalcCommand(const CalcOptions& o, std::ostream& out, std::ostream& err)
 {
-    if (o.init) return Init(o, err);
+    if (o.init)
+        return Init(o, err);
 
     if (isFileDatabase(o.db) && !QFileInfo(QString::fromStdString(o.db)).isFile()) {
         err << "kelvork-calc: no database file " << o.db << "\n";
@@ -123,7 +133,8 @@ int RunCalcCommand(const CalcOptions& o, std::ostream& out, std::ostream& err)
     }
     Database db;
     if (DbStatus st = db.open(connectionString(o.db)); !st.ok()) {
-        err << "kelvork-calc: cannot open the database " << shown(o.db) << ": " << oneLine(st.message()) << "\n";
+        err << "kelvork-calc: cannot open the database " << shown(o.db) << ": " << oneLine(st.message())
+            << "\n";
         return kExitDatabase;
     }
 
@@ -154,7 +165,7 @@ int RunCalcCommand(const CalcOptions& o, std::ostream& out, std::ostream& err)
     engine::WorkingTables tables;
     const engine::RunSummary summary =
         engine::RunCalculation(input, request, tables, problems, engine::WithStandardFinishing());
-    input = engine::CalcInput{};  // the run's rows are no longer needed while writing
+    input = engine::CalcInput {}; // the run's rows are no longer needed while writing
     ListProblems(problems, err);
     if (summary.outcome == engine::RunOutcome::NoUser)
         err << "kelvork-calc: " << summary.message << "\n";
@@ -188,4 +199,4 @@ int RunCalcCommand(const CalcOptions& o, std::ostream& out, std::ostream& err)
     return kExitOk;
 }
 
-}  // namespace kelvork::calc
+} // namespace kelvork::calc

@@ -10,7 +10,7 @@ namespace kelvork::calc {
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitDatabase = 1;  // the database cannot be opened, made or read
+inline constexpr int kExitDatabase = 1; // the database cannot be opened, made or read
 inline constexpr int kExitArguments = 2;
 
 // Runs `options`. The table goes to `out` unless options.out names a file (then the file is
@@ -19,4 +19,4 @@ inline constexpr int kExitArguments = 2;
 // could not use are listed on `err` as warnings, one per line, and the run still succeeds.
 int RunCalcCommand(const CalcOptions& options, std::ostream& out, std::ostream& err);
 
-}  // namespace kelvork::calc
+} // namespace kelvork::calc

@@ -24,8 +24,8 @@ struct CalcOptions {
     bool init = false;
     engine::DayNumber from = 0;
     engine::DayNumber to = 0;
-    int fromTime = 1;       // 00:00:01
-    int toTime = 86399;     // 23:59:59
+    int fromTime = 1;   // 00:00:01
+    int toTime = 86399; // 23:59:59
     std::optional<int> dept;
     std::optional<std::string> user;
     TableName table = TableName::MemStat;
@@ -40,4 +40,4 @@ std::optional<CalcOptions> ParseCalcOptions(const std::vector<std::string>& args
 // The usage text shown by --help.
 const char* CalcUsage();
 
-}  // namespace kelvork::calc
+} // namespace kelvork::calc

@@ -16,10 +16,11 @@ namespace {
 // one-line rule of the error output; the program reports every failure itself.
 void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtFatalMsg) std::cerr << "kelvork-calc: " << message.simplified().toStdString() << "\n";
+    if (type == QtFatalMsg)
+        std::cerr << "kelvork-calc: " << message.simplified().toStdString() << "\n";
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -27,7 +28,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
 
     std::string error;
     const auto options = kelvork::calc::ParseCalcOptions(args, error);

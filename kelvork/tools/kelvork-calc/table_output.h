@@ -17,8 +17,17 @@
 
 namespace kelvork::calc {
 
-enum class TableName { MemRecord2, MemUClass, MemAbnor, MemStat, MemDay };
-enum class OutputFormat { Csv, Json };
+enum class TableName {
+    MemRecord2,
+    MemUClass,
+    MemAbnor,
+    MemStat,
+    MemDay
+};
+enum class OutputFormat {
+    Csv,
+    Json
+};
 
 // "MemRecord2" ... "MemDay" (letter case ignored); nullopt for any other name.
 std::optional<TableName> ParseTableName(std::string_view name);
@@ -29,4 +38,4 @@ std::string NumberText(double value);
 // Writes `table` of `tables` to `out` in `format`.
 void WriteTable(const engine::WorkingTables& tables, TableName table, OutputFormat format, std::ostream& out);
 
-}  // namespace kelvork::calc
+} // namespace kelvork::calc

@@ -18,7 +18,7 @@ namespace kelvork::demo {
 struct DemoSettings {
     int employees = 200;
     int days = 62;
-    engine::DayNumber from = 0;  // first day of the punches
+    engine::DayNumber from = 0; // first day of the punches
     std::uint64_t seed = 2003;
 };
 
@@ -38,4 +38,4 @@ engine::DayNumber DefaultDemoStart(engine::DayNumber today);
 // prepared statements; on failure nothing is kept and the status says what failed.
 DbStatus WriteDemoDatabase(Database& db, const DemoSettings& settings, DemoSummary& summary);
 
-}  // namespace kelvork::demo
+} // namespace kelvork::demo

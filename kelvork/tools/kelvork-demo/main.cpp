@@ -25,9 +25,10 @@ namespace {
 template <typename T>
 std::optional<T> whole(const std::string& text)
 {
-    T value{};
+    T value {};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
@@ -37,7 +38,7 @@ int usage(const std::string& error)
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -53,7 +54,8 @@ int main(int argc, char** argv)
             value = name.substr(eq + 1);
             name.resize(eq);
         } else if (name == "--help" || name == "-h") {
-            std::printf("usage: kelvork-demo --db FILE --employees N --days M [--from yyyy-mm-dd] [--seed S]\n");
+            std::printf(
+                "usage: kelvork-demo --db FILE --employees N --days M [--from yyyy-mm-dd] [--seed S]\n");
             return 0;
         } else if (i + 1 < argc) {
             value = argv[++i];
@@ -64,39 +66,46 @@ int main(int argc, char** argv)
             db = value;
         } else if (name == "--employees") {
             const auto n = whole<int>(value);
-            if (!n || *n < 1 || *n > 1000000) return usage("--employees must be a number from 1 to 1000000: " + value);
+            if (!n || *n < 1 || *n > 1000000)
+                return usage("--employees must be a number from 1 to 1000000: " + value);
             settings.employees = *n;
             haveEmployees = true;
         } else if (name == "--days") {
             const auto n = whole<int>(value);
-            if (!n || *n < 1 || *n > 3660) return usage("--days must be a number from 1 to 3660: " + value);
+            if (!n || *n < 1 || *n > 3660)
+                return usage("--days must be a number from 1 to 3660: " + value);
             settings.days = *n;
             haveDays = true;
         } else if (name == "--from") {
             const auto d = engine::ParseDateText(value);
-            if (!d) return usage("--from is not a date yyyy-mm-dd: " + value);
+            if (!d)
+                return usage("--from is not a date yyyy-mm-dd: " + value);
             settings.from = *d;
             haveFrom = true;
         } else if (name == "--seed") {
             const auto s = whole<unsigned long long>(value);
-            if (!s) return usage("--seed must be a whole number: " + value);
+            if (!s)
+                return usage("--seed must be a whole number: " + value);
             settings.seed = *s;
         } else {
             return usage("unknown argument " + name);
         }
     }
-    if (db.empty() || !haveEmployees || !haveDays) return usage("--db, --employees and --days are required");
+    if (db.empty() || !haveEmployees || !haveDays)
+        return usage("--db, --employees and --days are required");
     if (!haveFrom) {
         const QDate today = QDate::currentDate();
-        settings.from = demo::DefaultDemoStart(engine::DayFromCivil(today.year(), today.month(), today.day()));
+        settings.from =
+            demo::DefaultDemoStart(engine::DayFromCivil(today.year(), today.month(), today.day()));
     }
 
     const QString target = QString::fromStdString(db);
     const bool server = target.startsWith(QLatin1String("Provider="), Qt::CaseInsensitive);
     // Messages name the database without its password.
     QString named = target;
-    named.replace(QRegularExpression(QStringLiteral("(Password=)[^;]*"), QRegularExpression::CaseInsensitiveOption),
-                  QStringLiteral("\\1***"));
+    named.replace(
+        QRegularExpression(QStringLiteral("(Password=)[^;]*"), QRegularExpression::CaseInsensitiveOption),
+        QStringLiteral("\\1***"));
     const std::string shown = named.toStdString();
     if (!server && QFileInfo::exists(target)) {
         std::fprintf(stderr, "kelvork-demo: %s already exists; the demo writes a new database\n", db.c_str());
@@ -110,13 +119,16 @@ int main(int argc, char** argv)
         Database database;
         st = database.open(server ? target : QStringLiteral("Provider=SQLite;Data Source=") + target);
         // An empty server database gets the tables first, as a new file has them.
-        if (st.ok() && server && database.sqlDatabase().tables().isEmpty()) st = createSchema(database);
-        if (st.ok()) st = demo::WriteDemoDatabase(database, settings, summary);
+        if (st.ok() && server && database.sqlDatabase().tables().isEmpty())
+            st = createSchema(database);
+        if (st.ok())
+            st = demo::WriteDemoDatabase(database, settings, summary);
         database.close();
     }
     if (!st.ok()) {
         if (!server)
-            for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(target + QLatin1String(suffix));
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QFile::remove(target + QLatin1String(suffix));
         std::fprintf(stderr, "kelvork-demo: cannot write the demo database %s: %s\n", shown.c_str(),
                      st.message().simplified().toUtf8().constData());
         return 1;

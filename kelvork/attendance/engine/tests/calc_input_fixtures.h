@@ -12,9 +12,10 @@ namespace kelvork::engine::testing {
 inline DayNumber Day(const char* text) { return *ParseDateText(text); }
 
 // A period stored the way the database holds it ("1899-12-30 HH:mm:ss"), required punches on.
-inline PeriodRow MakePeriod(int timeid, std::string name, const char* in, const char* out,
-                            const char* bIn, const char* eIn, const char* bOut, const char* eOut,
-                            int longtime = 480, double workdays = 1) {
+inline PeriodRow MakePeriod(int timeid, std::string name, const char* in, const char* out, const char* bIn,
+                            const char* eIn, const char* bOut, const char* eOut, int longtime = 480,
+                            double workdays = 1)
+{
     auto stored = [](const char* hhmm) { return std::string("1899-12-30 ") + hhmm + ":00"; };
     PeriodRow p;
     p.Timeid = timeid;
@@ -33,11 +34,13 @@ inline PeriodRow MakePeriod(int timeid, std::string name, const char* in, const 
 }
 
 // The usual day period 08:00-17:00, check-in 07:30-08:30, check-out 16:30-17:30.
-inline PeriodRow DayPeriod(int timeid = 1, std::string name = "Day") {
+inline PeriodRow DayPeriod(int timeid = 1, std::string name = "Day")
+{
     return MakePeriod(timeid, std::move(name), "08:00", "17:00", "07:30", "08:30", "16:30", "17:30");
 }
 
-inline CycleRow MakeSlot(int schid, int cycles, int units, int beginDay, int timeid, bool autoClass = false) {
+inline CycleRow MakeSlot(int schid, int cycles, int units, int beginDay, int timeid, bool autoClass = false)
+{
     CycleRow c;
     c.Schid = schid;
     c.Schname = "Cycle" + std::to_string(schid);
@@ -50,15 +53,18 @@ inline CycleRow MakeSlot(int schid, int cycles, int units, int beginDay, int tim
 }
 
 // A daily cycle of one day holding the given period every day.
-inline CycleRow EveryDay(int schid, int timeid, bool autoClass = false) {
+inline CycleRow EveryDay(int schid, int timeid, bool autoClass = false)
+{
     return MakeSlot(schid, 1, 0, 0, timeid, autoClass);
 }
 
-inline AssignmentRow Assign(std::string userid, int schid, std::string begin, std::string end) {
-    return AssignmentRow{std::move(userid), schid, std::move(begin), std::move(end)};
+inline AssignmentRow Assign(std::string userid, int schid, std::string begin, std::string end)
+{
+    return AssignmentRow {std::move(userid), schid, std::move(begin), std::move(end)};
 }
 
-inline PunchRow Punch(std::string userid, std::string time, std::string type, bool checked = false) {
+inline PunchRow Punch(std::string userid, std::string time, std::string type, bool checked = false)
+{
     PunchRow p;
     p.Userid = std::move(userid);
     p.Checktime = std::move(time);
@@ -68,4 +74,4 @@ inline PunchRow Punch(std::string userid, std::string time, std::string type, bo
     return p;
 }
 
-}  // namespace kelvork::engine::testing
+} // namespace kelvork::engine::testing

@@ -17,12 +17,15 @@ using testing::EveryDay;
 using testing::MakePeriod;
 using testing::Punch;
 
-EmployeeRow Employee(std::string userid, std::string name, int deptid, std::string deptname, bool isatt = true) {
-    return EmployeeRow{std::move(userid), std::move(name), deptid, std::move(deptname), isatt, false};
+EmployeeRow Employee(std::string userid, std::string name, int deptid, std::string deptname,
+                     bool isatt = true)
+{
+    return EmployeeRow {std::move(userid), std::move(name), deptid, std::move(deptname), isatt, false};
 }
 
 // Three employees; 7 and 8 work the day period every day.
-CalcInput SmallCompany() {
+CalcInput SmallCompany()
+{
     CalcInput in;
     in.departments = {{1, "Company", 0}, {2, "Works", 1}, {3, "Office", 1}, {4, "Workshop", 2}};
     in.employees = {Employee("7", "Ann", 4, "Workshop"), Employee("8", "Bob", 3, "Office"),
@@ -33,14 +36,16 @@ CalcInput SmallCompany() {
     return in;
 }
 
-RunRequest Span(const char* s, const char* e) {
+RunRequest Span(const char* s, const char* e)
+{
     RunRequest r;
     r.firstDate = Day(s);
     r.lastDate = Day(e);
     return r;
 }
 
-TEST(CalculationRun, EveryEmployeeCalculatedInTurnWithProgress) {
+TEST(CalculationRun, EveryEmployeeCalculatedInTurnWithProgress)
+{
     CalcInput in = SmallCompany();
     in.punches = {Punch("7", "2004-01-05 07:58:00", "I"), Punch("7", "2004-01-05 17:02:00", "O"),
                   Punch("8", "2004-01-05 08:10:00", "I"), Punch("8", "2004-01-05 17:01:00", "O"),
@@ -57,9 +62,10 @@ TEST(CalculationRun, EveryEmployeeCalculatedInTurnWithProgress) {
     EXPECT_EQ(summary.employeesFound, 3);
     EXPECT_EQ(summary.employeesCalculated, 2);
     EXPECT_EQ(summary.employeesPassedOver, 1);
-    EXPECT_EQ(progress, (std::vector<std::string>{"正在审核员工 Ann(7) 的考勤数据…… 1/3",
-                                                  "正在审核员工 Bob(8) 的考勤数据…… 2/3",
-                                                  "正在审核员工 Cid(9) 的考勤数据…… 3/3"}));
+    EXPECT_EQ(progress,
+              (std::vector<std::string> {"正在审核员工 Ann(7) 的考勤数据…… 1/3",
+                                         "正在审核员工 Bob(8) 的考勤数据…… 2/3",
+                                         "正在审核员工 Cid(9) 的考勤数据…… 3/3"}));
     EXPECT_TRUE(problems.empty());
 
     // Punches of the run in Lsh order, employee after employee; Cid (not taking part) has none.
@@ -71,7 +77,7 @@ TEST(CalculationRun, EveryEmployeeCalculatedInTurnWithProgress) {
     EXPECT_EQ(tables.MemRecord2.rows[2].Timename, "Day");
     // Results ordered by department name, then employee number.
     ASSERT_EQ(tables.MemStat.table.rows.size(), 2u);
-    EXPECT_EQ(tables.MemStat.table.rows[0].Ucode, "8");  // "Office" before "Workshop"
+    EXPECT_EQ(tables.MemStat.table.rows[0].Ucode, "8"); // "Office" before "Workshop"
     EXPECT_EQ(tables.MemStat.table.rows[0].Lsh, 2);
     ASSERT_EQ(tables.MemUClass.size(), 2u);
     EXPECT_EQ(tables.MemUClass[0].Ucode, "8");
@@ -84,7 +90,8 @@ TEST(CalculationRun, EveryEmployeeCalculatedInTurnWithProgress) {
     EXPECT_EQ(tables.MemDay[0].Day[0], ">");
 }
 
-TEST(CalculationRun, EmployeeWithoutPeriodsOrPunchesHasTotalsAndDayRowsOnly) {
+TEST(CalculationRun, EmployeeWithoutPeriodsOrPunchesHasTotalsAndDayRowsOnly)
+{
     CalcInput in = SmallCompany();
     in.employees = {Employee(" 5 ", "Eve", 3, "Office")};
     WorkingTables tables;
@@ -93,14 +100,16 @@ TEST(CalculationRun, EmployeeWithoutPeriodsOrPunchesHasTotalsAndDayRowsOnly) {
     ASSERT_EQ(tables.MemStat.table.rows.size(), 1u);
     EXPECT_EQ(tables.MemStat.table.rows[0].Attrate, 0);
     ASSERT_EQ(tables.MemDay.size(), 1u);
-    EXPECT_EQ(tables.MemDay[0].Ucode, "5");  // without surrounding blanks
-    for (const auto& mark : tables.MemDay[0].Day) EXPECT_TRUE(mark.empty());
+    EXPECT_EQ(tables.MemDay[0].Ucode, "5"); // without surrounding blanks
+    for (const auto& mark : tables.MemDay[0].Day)
+        EXPECT_TRUE(mark.empty());
     EXPECT_TRUE(tables.MemRecord2.rows.empty());
     EXPECT_TRUE(tables.MemUClass.empty());
     EXPECT_TRUE(tables.MemAbnor.rows.empty());
 }
 
-TEST(CalculationRun, SpanTimesBoundThePunchesRead) {
+TEST(CalculationRun, SpanTimesBoundThePunchesRead)
+{
     CalcInput in = SmallCompany();
     in.periods = {};
     in.punches = {Punch("7", "2004-01-05 00:00:00", "I"), Punch("7", "2004-01-05 00:00:01", "I"),
@@ -111,53 +120,58 @@ TEST(CalculationRun, SpanTimesBoundThePunchesRead) {
     request.userid = "7";
     RunCalculation(in, request, tables, problems);
     std::vector<std::string> times;
-    for (const auto& r : tables.MemRecord2.rows) times.push_back(r.Checktime.str());
-    EXPECT_EQ(times, (std::vector<std::string>{"2004-01-05 00:00:01", "2004-01-06 23:59:59"}));
+    for (const auto& r : tables.MemRecord2.rows)
+        times.push_back(r.Checktime.str());
+    EXPECT_EQ(times, (std::vector<std::string> {"2004-01-05 00:00:01", "2004-01-06 23:59:59"}));
     request.firstTime = 0;
     RunCalculation(in, request, tables, problems);
     EXPECT_EQ(tables.MemRecord2.rows.size(), 3u);
 }
 
-TEST(CalculationRun, StoredPunchesBeyondTheSpanChooseBetweenOverlappingPeriods) {
+TEST(CalculationRun, StoredPunchesBeyondTheSpanChooseBetweenOverlappingPeriods)
+{
     // On the last date of the span a day period and a night period overlap from 12:00 to 17:30; the
     // night period's window ends the next morning, after the span.
     CalcInput in = SmallCompany();
     in.employees = {Employee("7", "Ann", 4, "Workshop")};
-    in.periods = {DayPeriod(1, "Day"), MakePeriod(2, "Night", "22:00", "06:00", "12:00", "22:30", "05:30", "06:30")};
+    in.periods = {DayPeriod(1, "Day"),
+                  MakePeriod(2, "Night", "22:00", "06:00", "12:00", "22:30", "05:30", "06:30")};
     in.cycles = {EveryDay(1, 1), EveryDay(1, 2)};
     in.punches = {Punch("7", "2004-01-05 12:30:00", "I")};
     WorkingTables tables;
     std::vector<RunProblem> problems;
     RunCalculation(in, Span("2004-01-05", "2004-01-05"), tables, problems);
-    EXPECT_EQ(tables.MemRecord2.rows[0].Timename, "");  // Day chosen (equal spans): not a check-in there
-    in.punches.push_back(Punch("7", "2004-01-06 06:10:00", "O"));  // outside the span, still stored
+    EXPECT_EQ(tables.MemRecord2.rows[0].Timename, ""); // Day chosen (equal spans): not a check-in there
+    in.punches.push_back(Punch("7", "2004-01-06 06:10:00", "O")); // outside the span, still stored
     RunCalculation(in, Span("2004-01-05", "2004-01-05"), tables, problems);
     ASSERT_EQ(tables.MemRecord2.rows.size(), 1u);
     EXPECT_EQ(tables.MemRecord2.rows[0].Timename, "Night");
     EXPECT_EQ(tables.MemRecord2.rows[0].Utype, "I");
 }
 
-TEST(CalculationRun, NoEmployeeFoundAndEmptySpan) {
+TEST(CalculationRun, NoEmployeeFoundAndEmptySpan)
+{
     CalcInput in = SmallCompany();
     WorkingTables tables;
     tables.MemDay.resize(3);
     std::vector<RunProblem> problems;
     RunRequest request = Span("2004-01-06", "2004-01-05");
     EXPECT_EQ(RunCalculation(in, request, tables, problems).outcome, RunOutcome::EmptySpan);
-    EXPECT_EQ(tables.MemDay.size(), 3u);  // nothing done at all
+    EXPECT_EQ(tables.MemDay.size(), 3u); // nothing done at all
 
     request = Span("2004-01-05", "2004-01-05");
-    request.deptids = std::vector<int>{99};
+    request.deptids = std::vector<int> {99};
     RunSummary summary = RunCalculation(in, request, tables, problems);
     EXPECT_EQ(summary.outcome, RunOutcome::NoUser);
     EXPECT_EQ(summary.message, "选择的部门没有员工，请重新选择！");
-    EXPECT_TRUE(tables.MemDay.empty());  // the tables were emptied before the employees were looked up
+    EXPECT_TRUE(tables.MemDay.empty()); // the tables were emptied before the employees were looked up
     request.deptids.reset();
-    request.userid = "77";  // the number is compared exactly
+    request.userid = "77"; // the number is compared exactly
     EXPECT_EQ(RunCalculation(in, request, tables, problems).outcome, RunOutcome::NoUser);
 }
 
-TEST(CalculationRun, CancelStopsBetweenEmployees) {
+TEST(CalculationRun, CancelStopsBetweenEmployees)
+{
     CalcInput in = SmallCompany();
     WorkingTables tables;
     std::vector<RunProblem> problems;
@@ -171,7 +185,8 @@ TEST(CalculationRun, CancelStopsBetweenEmployees) {
     EXPECT_EQ(tables.MemStat.table.rows[0].Ucode, "7");
 }
 
-TEST(CalculationRun, ReportsRowsItCannotUseAndGoesOn) {
+TEST(CalculationRun, ReportsRowsItCannotUseAndGoesOn)
+{
     CalcInput in = SmallCompany();
     in.punches = {Punch("7", "2004-01-05 07:58:00", "I"), Punch("7", "2004-01-05 25:00:00", "O"),
                   Punch("8", "yesterday", "I")};
@@ -182,13 +197,13 @@ TEST(CalculationRun, ReportsRowsItCannotUseAndGoesOn) {
     std::vector<RunProblem> problems;
     RunCalculation(in, Span("2004-01-05", "2004-01-05"), tables, problems);
     std::vector<std::string> seen;
-    for (const auto& p : problems) seen.push_back(p.Userid + "/" + p.table + "/" + p.value);
-    EXPECT_EQ(seen, (std::vector<std::string>{"/LeaveClass/Classid=1 Classname=Leave",
-                                              "/Statitems/Late.MinUnit=0",
-                                              "/Holiday/Holidayid=1 BDate=someday",
-                                              "/Holiday/Holidayid=2 Days=-3",
-                                              "7/Checkinout/Checktime=2004-01-05 25:00:00",
-                                              "8/Checkinout/Checktime=yesterday"}));
+    for (const auto& p : problems)
+        seen.push_back(p.Userid + "/" + p.table + "/" + p.value);
+    EXPECT_EQ(seen,
+              (std::vector<std::string> {"/LeaveClass/Classid=1 Classname=Leave", "/Statitems/Late.MinUnit=0",
+                                         "/Holiday/Holidayid=1 BDate=someday", "/Holiday/Holidayid=2 Days=-3",
+                                         "7/Checkinout/Checktime=2004-01-05 25:00:00",
+                                         "8/Checkinout/Checktime=yesterday"}));
     EXPECT_EQ(tables.MemRecord2.rows.size(), 1u);
     EXPECT_EQ(tables.MemStat.table.rows.size(), 2u);
 }
@@ -196,10 +211,12 @@ TEST(CalculationRun, ReportsRowsItCannotUseAndGoesOn) {
 // Forty employees in three departments over two weeks: day, night and floating periods, a cycle
 // choosing among its periods, leaves and trips, and punches early, late, missing, repeated, going
 // out and outside every period, one of them unreadable; one employee outside attendance.
-CalcInput BusyCompany() {
+CalcInput BusyCompany()
+{
     CalcInput in;
     in.departments = {{1, "Company", 0}, {2, "Works", 1}, {3, "Office", 1}};
-    in.periods = {DayPeriod(1, "Day"), MakePeriod(2, "Night", "22:00", "06:00", "21:00", "23:00", "05:00", "07:00"),
+    in.periods = {DayPeriod(1, "Day"),
+                  MakePeriod(2, "Night", "22:00", "06:00", "21:00", "23:00", "05:00", "07:00"),
                   MakePeriod(3, "Early", "06:00", "14:00", "05:30", "07:00", "13:30", "15:00"),
                   MakePeriod(4, "Late", "14:00", "22:00", "13:30", "15:00", "21:30", "23:00")};
     in.periods.push_back(MakePeriod(5, "Float", "09:00", "12:00", "09:00", "09:00", "12:00", "12:00"));
@@ -214,19 +231,21 @@ CalcInput BusyCompany() {
     };
     char text[32];
     for (int e = 0; e < 40; ++e) {
-        const std::string id = std::to_string(100 + (e * 7) % 40);  // not in department order
+        const std::string id = std::to_string(100 + (e * 7) % 40); // not in department order
         const int dept = 2 + e % 2;
         in.employees.push_back(Employee(id, "Name" + id, dept, dept == 2 ? "Works" : "Office", e != 13));
         in.assignments.push_back(Assign(id, 1 + e % 4, "2004-01-01", "2004-12-31"));
         for (int d = 5; d <= 18; ++d) {
             const int base = e % 4 == 1 ? 22 * 60 : e % 4 == 2 ? (d % 2 ? 6 * 60 : 14 * 60) : 8 * 60;
             for (int k = 0; k < 4; ++k) {
-                if (next(6) == 0) continue;  // forgotten
-                const int minute = base + (k < 2 ? -20 + static_cast<int>(next(40)) : 8 * 60 + static_cast<int>(next(60))) +
-                                   (k == 1 ? 3 : 0);
+                if (next(6) == 0)
+                    continue; // forgotten
+                const int minute = base +
+                    (k < 2 ? -20 + static_cast<int>(next(40)) : 8 * 60 + static_cast<int>(next(60))) +
+                    (k == 1 ? 3 : 0);
                 const int day = d + minute / (24 * 60);
-                std::snprintf(text, sizeof text, "2004-01-%02d %02d:%02d:%02d", day, minute / 60 % 24, minute % 60,
-                              static_cast<int>(next(60)));
+                std::snprintf(text, sizeof text, "2004-01-%02d %02d:%02d:%02d", day, minute / 60 % 24,
+                              minute % 60, static_cast<int>(next(60)));
                 const char* types[] = {"I", "O", "0", "1", "i", "o"};
                 in.punches.push_back(Punch(id, text, types[k < 2 ? k : next(6)]));
             }
@@ -239,7 +258,8 @@ CalcInput BusyCompany() {
     return in;
 }
 
-TEST(CalculationRun, OnSeveralThreadsTheTablesAreThoseOfOne) {
+TEST(CalculationRun, OnSeveralThreadsTheTablesAreThoseOfOne)
+{
     const CalcInput in = BusyCompany();
     struct Outcome {
         WorkingTables tables;
@@ -285,7 +305,8 @@ TEST(CalculationRun, OnSeveralThreadsTheTablesAreThoseOfOne) {
     }
 }
 
-TEST(DepartmentSubtree, WalksTheTreeAsThePickerBuildsIt) {
+TEST(DepartmentSubtree, WalksTheTreeAsThePickerBuildsIt)
+{
     struct Case {
         std::vector<DepartmentRow> departments;
         int chosen;
@@ -302,15 +323,17 @@ TEST(DepartmentSubtree, WalksTheTreeAsThePickerBuildsIt) {
         {{{1, "Root", 0}, {2, "A", 1}, {3, "B", 1}, {5, "A1", 2}}, 3, {3}},
         {{{1, "Root", 0}}, 42, {42}},
     };
-    for (const Case& c : cases) EXPECT_EQ(DepartmentSubtree(c.departments, c.chosen), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(DepartmentSubtree(c.departments, c.chosen), c.expected);
 
     CalcInput in = SmallCompany();
     RunRequest request = Span("2004-01-05", "2004-01-05");
     request.deptids = DepartmentSubtree(in.departments, 2);
     std::vector<std::string> chosen;
-    for (const EmployeeRow* e : ChooseEmployees(in, request)) chosen.push_back(e->Userid);
-    EXPECT_EQ(chosen, (std::vector<std::string>{"7", "9"}));
+    for (const EmployeeRow* e : ChooseEmployees(in, request))
+        chosen.push_back(e->Userid);
+    EXPECT_EQ(chosen, (std::vector<std::string> {"7", "9"}));
 }
 
-}  // namespace
-}  // namespace kelvork::engine
+} // namespace
+} // namespace kelvork::engine

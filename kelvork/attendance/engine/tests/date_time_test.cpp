@@ -5,7 +5,8 @@
 namespace kelvork::engine {
 namespace {
 
-TEST(DateTime, ReadsTheTextsTheDatabaseHolds) {
+TEST(DateTime, ReadsTheTextsTheDatabaseHolds)
+{
     const Moment base = MomentOf(DayFromCivil(2004, 1, 5), 0);
     struct Case {
         const char* text;
@@ -27,7 +28,8 @@ TEST(DateTime, ReadsTheTextsTheDatabaseHolds) {
         {"05.01.2004 08:30", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseMoment(c.text), c.moment) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseMoment(c.text), c.moment) << c.text;
 
     EXPECT_EQ(ParseTimeOfDay("1899-12-30 22:15:00"), 22 * 3600 + 900);
     EXPECT_EQ(ParseTimeOfDay("07:05"), 7 * 3600 + 300);
@@ -37,13 +39,14 @@ TEST(DateTime, ReadsTheTextsTheDatabaseHolds) {
     EXPECT_EQ(ParseDateText("2003-02-29"), std::nullopt);
 }
 
-TEST(DateTime, WritesDatesClocksAndDurations) {
+TEST(DateTime, WritesDatesClocksAndDurations)
+{
     const DayNumber d = DayFromCivil(2004, 1, 5);
     EXPECT_EQ(DateText(d), "2004-01-05");
     EXPECT_EQ(ClockText(d - 5, 23 * 3600 + 30 * 60 + 59), "2003-12-31 23:30");
     EXPECT_EQ(MomentText(MomentOf(d, 8 * 3600 + 5)), "2004-01-05 08:00:05");
     EXPECT_EQ(MomentText(MomentOf(DayFromCivil(1899, 12, 30), 3600)), "1899-12-30 01:00:00");
-    EXPECT_EQ(WeekdayOf(d), 1);  // Monday
+    EXPECT_EQ(WeekdayOf(d), 1); // Monday
     EXPECT_EQ(WeekdayOf(DayFromCivil(2004, 1, 4)), 0);
     EXPECT_EQ(WeekdayOf(DayFromCivil(1899, 12, 30)), 6);
     EXPECT_EQ(DurationText(330), "00:05:30");
@@ -56,7 +59,8 @@ TEST(DateTime, WritesDatesClocksAndDurations) {
     EXPECT_EQ(FractionalLongDurationText(1.5 * 86400), "36:00:00");
 }
 
-TEST(DateTime, CivilRoundTrip) {
+TEST(DateTime, CivilRoundTrip)
+{
     for (DayNumber d = DayFromCivil(1899, 12, 1); d < DayFromCivil(2101, 1, 1); d += 13) {
         const CivilDate c = CivilFromDay(d);
         ASSERT_TRUE(IsValidDate(c.year, c.month, c.day));
@@ -66,5 +70,5 @@ TEST(DateTime, CivilRoundTrip) {
     EXPECT_EQ(SecondOfDay(-1), 86399);
 }
 
-}  // namespace
-}  // namespace kelvork::engine
+} // namespace
+} // namespace kelvork::engine

@@ -12,7 +12,8 @@ namespace {
 using testing::Day;
 using testing::Punch;
 
-CalcInput ThreeDays() {
+CalcInput ThreeDays()
+{
     CalcInput in;
     EmployeeRow e;
     e.Userid = "7";
@@ -42,7 +43,8 @@ CalcInput ThreeDays() {
     return in;
 }
 
-TEST(FinishingSteps, RunWithLeavesOutingsAndDayMarks) {
+TEST(FinishingSteps, RunWithLeavesOutingsAndDayMarks)
+{
     const CalcInput input = ThreeDays();
     RunRequest request;
     request.firstDate = Day("2024-01-08");
@@ -67,7 +69,7 @@ TEST(FinishingSteps, RunWithLeavesOutingsAndDayMarks) {
     EXPECT_EQ(s.Leave, 120);
     ASSERT_EQ(s.LeaveClasses.size(), 1u);
     EXPECT_EQ(s.LeaveClasses[0], 120);
-    EXPECT_EQ(s.Worktime, 15.2);  // 16 h less 10 minutes late and 40 minutes out
+    EXPECT_EQ(s.Worktime, 15.2); // 16 h less 10 minutes late and 40 minutes out
     EXPECT_EQ(s.Attrate, 67);
 
     ASSERT_EQ(tables.MemAbnor.rows.size(), 3u);
@@ -88,5 +90,5 @@ TEST(FinishingSteps, RunWithLeavesOutingsAndDayMarks) {
     EXPECT_FALSE(tables.MemUClass[1].IsNowork);
 }
 
-}  // namespace
-}  // namespace kelvork::engine
+} // namespace
+} // namespace kelvork::engine

@@ -13,7 +13,8 @@ constexpr int kSick = 3;
 constexpr int kAnnual = 4;
 
 MemTabRow Period(const char* date, const char* in, const char* out, const char* on = "08:00",
-                 const char* off = "17:00") {
+                 const char* off = "17:00")
+{
     MemTabRow row;
     row.Ucode = "7";
     row.UDate = date;
@@ -27,14 +28,17 @@ MemTabRow Period(const char* date, const char* in, const char* out, const char* 
     row.Workday = 1;
     row.WorkLong = 480;
     row.MaxFlag = MaxEvaluated;
-    if (*in) row.AOntime = std::string(date) + " " + in;
-    if (*out) row.AOfftime = std::string(date) + " " + out;
+    if (*in)
+        row.AOntime = std::string(date) + " " + in;
+    if (*out)
+        row.AOfftime = std::string(date) + " " + out;
     return row;
 }
 
-LeaveRow Leave(const char* begin, const char* end, int classid, const char* why = "flu") {
+LeaveRow Leave(const char* begin, const char* end, int classid, const char* why = "flu")
+{
     static int lsh = 0;
-    return LeaveRow{++lsh, "7", begin, end, classid, why};
+    return LeaveRow {++lsh, "7", begin, end, classid, why};
 }
 
 // An employee's calculation up to the finish of the totals: evaluation, then the leaves.
@@ -48,7 +52,8 @@ struct Fixture {
     std::vector<RunProblem> problems;
     MemStatRow* stat = nullptr;
 
-    Fixture() {
+    Fixture()
+    {
         for (TStatItem& item : params.items) {
             item.Units = UnitMinutes;
             item.MinUnit = 1;
@@ -58,21 +63,24 @@ struct Fixture {
     }
 
     void Run(const std::vector<LeaveRow>& leaves, const char* from = "2024-01-01 00:00:01",
-             const char* to = "2024-01-31 23:59:59") {
+             const char* to = "2024-01-31 23:59:59")
+    {
         DefineMemStat(memStat, params.leaveClasses);
         stat = &memStat.AppendEmployee("7", "Sales", "Li");
         StatRules rules(params);
         std::vector<HolidaySpan> holidays;
-        EvaluatePeriods(memTab, EvaluationContext{rules, params.basePar, holidays}, totals, problems);
-        LeaveContext ctx{rules, params, texts, memStat, *ParseMoment(from), *ParseMoment(to)};
+        EvaluatePeriods(memTab, EvaluationContext {rules, params.basePar, holidays}, totals, problems);
+        LeaveContext ctx {rules, params, texts, memStat, *ParseMoment(from), *ParseMoment(to)};
         std::vector<const LeaveRow*> pointers;
-        for (const LeaveRow& l : leaves) pointers.push_back(&l);
+        for (const LeaveRow& l : leaves)
+            pointers.push_back(&l);
         OverlayLeaves(memTab, pointers, ctx, totals, *stat, memAbnor, problems);
     }
     double Column(int classid) const { return stat->LeaveClasses[*memStat.ColumnOfClass(classid)]; }
 };
 
-TEST(LeaveOverlay, LeaveInsideAnAttendedPeriod) {
+TEST(LeaveOverlay, LeaveInsideAnAttendedPeriod)
+{
     Fixture f;
     f.memTab = {Period("2024-01-08", "07:58:00", "17:02:00")};
     f.Run({Leave("2024-01-08 10:00:00", "2024-01-08 12:00:00", kSick)});
@@ -91,14 +99,15 @@ TEST(LeaveOverlay, LeaveInsideAnAttendedPeriod) {
     EXPECT_EQ(a.Begintime, "2024-01-08 10:00:00");
     EXPECT_EQ(a.Endtime, "2024-01-08 12:00:00");
     EXPECT_EQ(a.Timelong, "02:00:00");
-    EXPECT_EQ(a.Workday, 0.2);  // 0.25 to the even tenth
+    EXPECT_EQ(a.Workday, 0.2); // 0.25 to the even tenth
     EXPECT_EQ(a.Abnorshow, "Sick");
     EXPECT_EQ(a.Remark, "flu");
     EXPECT_EQ(a.Ucode, "7");
     EXPECT_EQ(a.Udept, "Sales");
 }
 
-TEST(LeaveOverlay, LeaveInsideAnAbsentPeriodOpensBothSides) {
+TEST(LeaveOverlay, LeaveInsideAnAbsentPeriodOpensBothSides)
+{
     Fixture f;
     f.memTab = {Period("2024-01-08", "", "")};
     f.Run({Leave("2024-01-08 10:00:00", "2024-01-08 12:00:00", kSick)});
@@ -114,7 +123,8 @@ TEST(LeaveOverlay, LeaveInsideAnAbsentPeriodOpensBothSides) {
     EXPECT_EQ(f.totals.attendedWorkdays, 0);
 }
 
-TEST(LeaveOverlay, LeaveFromTheStartClearsTheCheckInSide) {
+TEST(LeaveOverlay, LeaveFromTheStartClearsTheCheckInSide)
+{
     Fixture f;
     f.memTab = {Period("2024-01-08", "08:30:00", "17:00:00")};
     f.Run({Leave("2024-01-08 08:00:00", "2024-01-08 12:00:00", kAnnual)});
@@ -122,13 +132,14 @@ TEST(LeaveOverlay, LeaveFromTheStartClearsTheCheckInSide) {
     EXPECT_EQ(p.TLate, "");
     EXPECT_EQ(p.AbnorFlag, AbnorNormal);
     EXPECT_EQ(f.totals.Latetime, 0);
-    EXPECT_DOUBLE_EQ(f.totals.Worktime, 8);  // the half hour of lateness is given back
+    EXPECT_DOUBLE_EQ(f.totals.Worktime, 8); // the half hour of lateness is given back
     EXPECT_EQ(f.totals.Actual, 480 - 240);
     EXPECT_EQ(f.Column(kAnnual), 240);
     EXPECT_EQ(f.memAbnor.rows[0].Workday, 0.5);
 }
 
-TEST(LeaveOverlay, SidesOfEachCase) {
+TEST(LeaveOverlay, SidesOfEachCase)
+{
     struct Case {
         const char* what;
         const char* in;
@@ -155,7 +166,7 @@ TEST(LeaveOverlay, SidesOfEachCase) {
     for (const Case& c : cases) {
         Fixture f;
         MemTabRow row = Period("2024-01-08", c.in, c.out);
-        row.OnFlag = false;  // missing punches are counted as missing, not as absence
+        row.OnFlag = false; // missing punches are counted as missing, not as absence
         row.OffFlag = false;
         f.memTab = {row};
         f.Run({Leave(c.begin, c.end, kSick)});
@@ -169,7 +180,8 @@ TEST(LeaveOverlay, SidesOfEachCase) {
     }
 }
 
-TEST(LeaveOverlay, EarlyLeaveGivenBackWhenTheLeaveRunsPastTheEnd) {
+TEST(LeaveOverlay, EarlyLeaveGivenBackWhenTheLeaveRunsPastTheEnd)
+{
     Fixture f;
     f.memTab = {Period("2024-01-08", "08:00:00", "15:00:00")};
     f.Run({Leave("2024-01-08 15:00:00", "2024-01-08 18:00:00", kSick)});
@@ -179,7 +191,8 @@ TEST(LeaveOverlay, EarlyLeaveGivenBackWhenTheLeaveRunsPastTheEnd) {
     EXPECT_EQ(f.totals.Leave, 120);
 }
 
-TEST(LeaveOverlay, TwoDayLeave) {
+TEST(LeaveOverlay, TwoDayLeave)
+{
     Fixture f;
     f.memTab = {Period("2024-01-08", "", ""), Period("2024-01-09", "", "")};
     f.Run({Leave("2024-01-08 08:00:00", "2024-01-09 17:00:00", kSick)});
@@ -193,7 +206,8 @@ TEST(LeaveOverlay, TwoDayLeave) {
     EXPECT_EQ(f.memTab[1].Memo, "Sick");
 }
 
-TEST(LeaveOverlay, BusinessTripCountsTripDaysNotLeave) {
+TEST(LeaveOverlay, BusinessTripCountsTripDaysNotLeave)
+{
     Fixture f;
     f.memTab = {Period("2024-01-08", "", "")};
     f.Run({Leave("2024-01-08 08:00:00", "2024-01-08 17:00:00", 0, "Shanghai")});
@@ -208,7 +222,8 @@ TEST(LeaveOverlay, BusinessTripCountsTripDaysNotLeave) {
     EXPECT_EQ(f.totals.Attrate, 100);
 }
 
-TEST(LeaveOverlay, FloatingPeriodTouchedIsRemoved) {
+TEST(LeaveOverlay, FloatingPeriodTouchedIsRemoved)
+{
     Fixture f;
     MemTabRow floating = Period("2024-01-08", "09:00:00", "13:00:00");
     floating.IsFreeTime = true;
@@ -216,12 +231,13 @@ TEST(LeaveOverlay, FloatingPeriodTouchedIsRemoved) {
     f.Run({Leave("2024-01-08 10:00:00", "2024-01-08 12:00:00", kSick)});
     ASSERT_EQ(f.memTab.size(), 1u);
     EXPECT_EQ(f.memTab[0].UDate, "2024-01-09");
-    EXPECT_DOUBLE_EQ(f.totals.Worktime, 4 + 8);  // what the evaluation counted stays counted
+    EXPECT_DOUBLE_EQ(f.totals.Worktime, 4 + 8); // what the evaluation counted stays counted
     EXPECT_EQ(f.totals.Leave, 0);
     EXPECT_EQ(f.memAbnor.rows[0].Timelong, "00:00:00");
 }
 
-TEST(LeaveOverlay, SeveralLeavesOnOnePeriodGiveItsWorkdayBackOnce) {
+TEST(LeaveOverlay, SeveralLeavesOnOnePeriodGiveItsWorkdayBackOnce)
+{
     Fixture f;
     f.memTab = {Period("2024-01-08", "08:00:00", "17:00:00")};
     f.Run({Leave("2024-01-08 09:00:00", "2024-01-08 10:00:00", kSick),
@@ -237,18 +253,19 @@ TEST(LeaveOverlay, SeveralLeavesOnOnePeriodGiveItsWorkdayBackOnce) {
     absent.memTab = {Period("2024-01-08", "", "")};
     absent.Run({Leave("2024-01-08 09:00:00", "2024-01-08 10:00:00", kSick),
                 Leave("2024-01-08 14:00:00", "2024-01-08 15:00:00", kAnnual)});
-    EXPECT_EQ(absent.totals.Absenttime, 480 - 120);  // both leaves explain absence
+    EXPECT_EQ(absent.totals.Absenttime, 480 - 120); // both leaves explain absence
     EXPECT_EQ(absent.totals.Actual, 0);
     EXPECT_EQ(absent.totals.attendedWorkdays, 0);
 }
 
-TEST(LeaveOverlay, LeaveFiguresRoundPerLeaveAndTheTotalAgain) {
+TEST(LeaveOverlay, LeaveFiguresRoundPerLeaveAndTheTotalAgain)
+{
     Fixture f;
     f.params.items[ItemLeave] = {"Leave", UnitHours, 1, RoundUp, /*Isaddup=*/true, false};
     f.memTab = {Period("2024-01-08", "", ""), Period("2024-01-09", "", "")};
     f.Run({Leave("2024-01-08 10:00:00", "2024-01-08 11:30:00", kSick),
            Leave("2024-01-09 10:00:00", "2024-01-09 10:20:00", kSick)});
-    EXPECT_EQ(f.totals.Leave, 3);  // 1.5 h -> 2, 20 min -> 1
+    EXPECT_EQ(f.totals.Leave, 3); // 1.5 h -> 2, 20 min -> 1
     EXPECT_EQ(f.Column(kSick), 3);
 
     Fixture counted;
@@ -260,24 +277,26 @@ TEST(LeaveOverlay, LeaveFiguresRoundPerLeaveAndTheTotalAgain) {
     EXPECT_EQ(counted.Column(kSick), 2);
 }
 
-TEST(LeaveOverlay, LeavesOutsideTheSpanOrUnusableAreLeftOut) {
+TEST(LeaveOverlay, LeavesOutsideTheSpanOrUnusableAreLeftOut)
+{
     Fixture f;
-    f.params.leaveClasses.pop_back();  // kAnnual deleted after its leave was entered
+    f.params.leaveClasses.pop_back(); // kAnnual deleted after its leave was entered
     f.memTab = {Period("2024-01-08", "", "")};
-    f.Run({Leave("2023-12-30 08:00:00", "2024-01-01 00:00:01", kSick),  // ends at the span's start
-           Leave("2024-01-08 12:00:00", "2024-01-08 10:00:00", kSick),  // ends before it begins
+    f.Run({Leave("2023-12-30 08:00:00", "2024-01-01 00:00:01", kSick), // ends at the span's start
+           Leave("2024-01-08 12:00:00", "2024-01-08 10:00:00", kSick), // ends before it begins
            Leave("2024-01-08 1o:00:00", "2024-01-08 11:00:00", kSick),
            Leave("2024-01-08 13:00:00", "2024-01-08 14:00:00", kAnnual)});
     ASSERT_EQ(f.problems.size(), 2u);
     EXPECT_EQ(f.problems[0].table, "UserLeave");
     EXPECT_EQ(f.problems[0].Userid, "7");
-    ASSERT_EQ(f.memAbnor.rows.size(), 1u);  // only the leave of the deleted class
+    ASSERT_EQ(f.memAbnor.rows.size(), 1u); // only the leave of the deleted class
     EXPECT_EQ(f.memAbnor.rows[0].Abnorshow, "");
-    EXPECT_EQ(f.totals.Leave, 60);  // counts in Leave only
+    EXPECT_EQ(f.totals.Leave, 60); // counts in Leave only
     EXPECT_EQ(f.totals.Absenttime, 420);
 }
 
-TEST(OutAndFreeOvertime, EntriesFromPairedPunches) {
+TEST(OutAndFreeOvertime, EntriesFromPairedPunches)
+{
     CalcTexts texts;
     auto punch = [&](const char* time, const char* utype, const char* plan = "") {
         MemRecordRow r;
@@ -290,14 +309,10 @@ TEST(OutAndFreeOvertime, EntriesFromPairedPunches) {
         return r;
     };
     std::vector<MemRecordRow> punches = {
-        punch("2024-01-08 08:00:00", "I"),
-        punch("2024-01-08 10:00:00", "0"),
-        punch("2024-01-08 10:40:00", "1"),
-        punch("2024-01-08 17:00:00", "O"),
-        punch("2024-01-08 19:00:00", "i"),
-        punch("2024-01-08 21:30:00", "o"),
-        punch("2024-01-09 19:00:00", "i", "删除"),
-        punch("2024-01-09 21:30:00", "o"),
+        punch("2024-01-08 08:00:00", "I"),         punch("2024-01-08 10:00:00", "0"),
+        punch("2024-01-08 10:40:00", "1"),         punch("2024-01-08 17:00:00", "O"),
+        punch("2024-01-08 19:00:00", "i"),         punch("2024-01-08 21:30:00", "o"),
+        punch("2024-01-09 19:00:00", "i", "删除"), punch("2024-01-09 21:30:00", "o"),
     };
     AttendanceParameters p;
     p.items[ItemOut] = {"Out", UnitMinutes, 1, RoundDown, false, false};
@@ -324,5 +339,5 @@ TEST(OutAndFreeOvertime, EntriesFromPairedPunches) {
     EXPECT_TRUE(problems.empty());
 }
 
-}  // namespace
-}  // namespace kelvork::engine
+} // namespace
+} // namespace kelvork::engine

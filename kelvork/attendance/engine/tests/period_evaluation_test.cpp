@@ -8,7 +8,8 @@ namespace kelvork::engine {
 namespace {
 
 // 2024-01-08 is a Monday, 2024-01-07 a Sunday.
-MemTabRow Period(const char* date, const char* on, const char* off, int workLong = 480) {
+MemTabRow Period(const char* date, const char* on, const char* off, int workLong = 480)
+{
     MemTabRow row;
     row.Ucode = "7";
     row.UDate = date;
@@ -25,15 +26,19 @@ MemTabRow Period(const char* date, const char* on, const char* off, int workLong
     return row;
 }
 
-MemTabRow Punched(MemTabRow row, const char* in, const char* out) {
+MemTabRow Punched(MemTabRow row, const char* in, const char* out)
+{
     const std::string date = row.UDate.str();
-    if (*in) row.AOntime = date + " " + in;
-    if (*out) row.AOfftime = date + " " + out;
+    if (*in)
+        row.AOntime = date + " " + in;
+    if (*out)
+        row.AOfftime = date + " " + out;
     return row;
 }
 
 // Items in minutes with minimum 1 rounded down, so figures show whole minutes.
-AttendanceParameters Minutes() {
+AttendanceParameters Minutes()
+{
     AttendanceParameters p;
     for (TStatItem& item : p.items) {
         item.Units = UnitMinutes;
@@ -50,16 +55,18 @@ struct Evaluated {
 };
 
 Evaluated Evaluate(std::vector<MemTabRow> rows, const AttendanceParameters& p,
-                   const std::vector<HolidaySpan>& holidays = {}) {
+                   const std::vector<HolidaySpan>& holidays = {})
+{
     Evaluated e;
     e.rows = std::move(rows);
     StatRules rules(p);
-    EvaluationContext ctx{rules, p.basePar, holidays};
+    EvaluationContext ctx {rules, p.basePar, holidays};
     EvaluatePeriods(e.rows, ctx, e.totals, e.problems);
     return e;
 }
 
-TEST(PeriodEvaluation, LatenessAndEarlyLeaveAtTheMinuteEdges) {
+TEST(PeriodEvaluation, LatenessAndEarlyLeaveAtTheMinuteEdges)
+{
     struct Case {
         const char* what;
         int grace;
@@ -93,12 +100,13 @@ TEST(PeriodEvaluation, LatenessAndEarlyLeaveAtTheMinuteEdges) {
         EXPECT_EQ(e.totals.attendedWorkdays, 1) << c.what;
         EXPECT_TRUE(e.problems.empty());
     }
-    Evaluated late = Evaluate({Punched(Period("2024-01-08", "08:00", "17:00"), "08:30:00", "17:00:00")},
-                              Minutes());
+    Evaluated late =
+        Evaluate({Punched(Period("2024-01-08", "08:00", "17:00"), "08:30:00", "17:00:00")}, Minutes());
     EXPECT_DOUBLE_EQ(late.totals.Worktime, 8 - 0.5);
 }
 
-TEST(PeriodEvaluation, EarlyArrivalAndLateDepartureOvertime) {
+TEST(PeriodEvaluation, EarlyArrivalAndLateDepartureOvertime)
+{
     struct Case {
         const char* what;
         bool deductIn, deductOut;
@@ -130,7 +138,8 @@ TEST(PeriodEvaluation, EarlyArrivalAndLateDepartureOvertime) {
     }
 }
 
-TEST(PeriodEvaluation, EdgeOvertimeIsRoundedPerPartThenMultipliedByTheRate) {
+TEST(PeriodEvaluation, EdgeOvertimeIsRoundedPerPartThenMultipliedByTheRate)
+{
     AttendanceParameters p = Minutes();
     p.items[ItemOvertime] = {"Overtime", UnitHours, 1, RoundDown, false, false};
     p.basePar.IsovertimeIn = true;
@@ -145,7 +154,8 @@ TEST(PeriodEvaluation, EdgeOvertimeIsRoundedPerPartThenMultipliedByTheRate) {
     EXPECT_EQ(e.totals.WOvertime, 0);
 }
 
-TEST(PeriodEvaluation, MissingPunches) {
+TEST(PeriodEvaluation, MissingPunches)
+{
     struct Case {
         const char* what;
         bool onFlag, offFlag, noclockin, noclockout;
@@ -158,22 +168,22 @@ TEST(PeriodEvaluation, MissingPunches) {
         const char* tLate;
         const char* tEarly;
     } cases[] = {
-        {"required check-out missing: absent", true, true, false, false, "08:00:00", "", AbnorAbsent,
-         false, false, true, 0, 0, 480, 0, 0, 0, "", ""},
-        {"required check-out missing, Noclockout: early by Leavetime", true, true, false, true,
-         "08:00:00", "", AbnorEarly, false, false, false, 0, 0, 0, 0, 60, 1, "", "01:00:00"},
-        {"required check-in missing, Noclockin: late by Latetime", true, true, true, false, "",
-         "17:00:00", AbnorLate, false, false, false, 0, 0, 0, 45, 0, 1, "00:45:00", ""},
-        {"check-in not required, missing", false, true, false, false, "", "17:00:00", AbnorNoIn, true,
-         false, false, 1, 0, 0, 0, 0, 1, "", ""},
+        {"required check-out missing: absent", true, true, false, false, "08:00:00", "", AbnorAbsent, false,
+         false, true, 0, 0, 480, 0, 0, 0, "", ""},
+        {"required check-out missing, Noclockout: early by Leavetime", true, true, false, true, "08:00:00",
+         "", AbnorEarly, false, false, false, 0, 0, 0, 0, 60, 1, "", "01:00:00"},
+        {"required check-in missing, Noclockin: late by Latetime", true, true, true, false, "", "17:00:00",
+         AbnorLate, false, false, false, 0, 0, 0, 45, 0, 1, "00:45:00", ""},
+        {"check-in not required, missing", false, true, false, false, "", "17:00:00", AbnorNoIn, true, false,
+         false, 1, 0, 0, 0, 0, 1, "", ""},
         {"check-out not required, missing", true, false, false, false, "08:00:00", "", AbnorNoOut, false,
          true, false, 0, 1, 0, 0, 0, 1, "", ""},
-        {"late and no check-out shows 5", true, false, false, false, "08:30:00", "", AbnorNoOut, false,
-         true, false, 0, 1, 0, 30, 0, 1, "00:30:00", ""},
+        {"late and no check-out shows 5", true, false, false, false, "08:30:00", "", AbnorNoOut, false, true,
+         false, 0, 1, 0, 30, 0, 1, "00:30:00", ""},
         {"both missing is absent even with both parameters", true, true, true, true, "", "", AbnorAbsent,
          false, false, true, 0, 0, 480, 0, 0, 0, "", ""},
-        {"both missing, nothing required: absent", false, false, false, false, "", "", AbnorAbsent,
-         false, false, true, 0, 0, 480, 0, 0, 0, "", ""},
+        {"both missing, nothing required: absent", false, false, false, false, "", "", AbnorAbsent, false,
+         false, true, 0, 0, 480, 0, 0, 0, "", ""},
     };
     for (const Case& c : cases) {
         AttendanceParameters p = Minutes();
@@ -203,7 +213,8 @@ TEST(PeriodEvaluation, MissingPunches) {
     }
 }
 
-TEST(PeriodEvaluation, OvertimePeriodOnSundayAtDoubleRate) {
+TEST(PeriodEvaluation, OvertimePeriodOnSundayAtDoubleRate)
+{
     AttendanceParameters p = Minutes();
     p.items[ItemOvertime] = {"Overtime", UnitHours, 1, RoundNearest, /*Isaddup=*/true, false};
     p.basePar.HOvertime = 2;
@@ -213,7 +224,7 @@ TEST(PeriodEvaluation, OvertimePeriodOnSundayAtDoubleRate) {
     EXPECT_EQ(e.rows[0].TAdd, "16:00:00");
     EXPECT_EQ(e.totals.Overtime, 16);
     EXPECT_EQ(e.totals.HOvertime, 16);
-    EXPECT_EQ(e.totals.Worktime, 0);  // an overtime period adds no hours worked
+    EXPECT_EQ(e.totals.Worktime, 0); // an overtime period adds no hours worked
 
     p.items[ItemOvertime].Units = UnitWorkdays;
     e = Evaluate({row}, p);
@@ -225,16 +236,17 @@ TEST(PeriodEvaluation, OvertimePeriodOnSundayAtDoubleRate) {
     EXPECT_EQ(e.rows[0].TAdd, "");
 }
 
-TEST(PeriodEvaluation, DayTypeOfHolidaysAndWeekends) {
+TEST(PeriodEvaluation, DayTypeOfHolidaysAndWeekends)
+{
     const std::vector<HolidaySpan> holidays = {
         {*ParseMoment("2024-01-01 00:00:00"), 1},
         {*ParseMoment("2024-01-09 00:00:00"), 2},
     };
     EXPECT_EQ(DayType(*ParseDateText("2024-01-01"), holidays), DayHoliday);
     EXPECT_EQ(DayType(*ParseDateText("2024-01-02"), holidays), DayWorkday);
-    EXPECT_EQ(DayType(*ParseDateText("2024-01-10"), holidays), DayHoliday);  // second row, 2nd day
+    EXPECT_EQ(DayType(*ParseDateText("2024-01-10"), holidays), DayHoliday); // second row, 2nd day
     EXPECT_EQ(DayType(*ParseDateText("2024-01-11"), holidays), DayWorkday);
-    EXPECT_EQ(DayType(*ParseDateText("2024-01-13"), holidays), DayRest);  // Saturday
+    EXPECT_EQ(DayType(*ParseDateText("2024-01-13"), holidays), DayRest); // Saturday
     EXPECT_EQ(DayType(*ParseDateText("2024-01-14"), holidays), DayRest);
 
     AttendanceParameters p = Minutes();
@@ -246,7 +258,8 @@ TEST(PeriodEvaluation, DayTypeOfHolidaysAndWeekends) {
     EXPECT_EQ(e.rows[0].TAdd, "03:00:00");
 }
 
-TEST(PeriodEvaluation, FloatingPeriods) {
+TEST(PeriodEvaluation, FloatingPeriods)
+{
     AttendanceParameters p = Minutes();
     MemTabRow incomplete = Punched(Period("2024-01-08", "08:00", "17:00"), "08:10:00", "");
     incomplete.IsFreeTime = true;
@@ -272,7 +285,7 @@ TEST(PeriodEvaluation, FloatingPeriods) {
     sunday.IsOverTime = true;
     e = Evaluate({sunday}, p);
     EXPECT_EQ(e.rows[0].TAdd, "04:30:00");
-    EXPECT_EQ(e.totals.HOvertime, 4);  // 3 h x 1.5 = 4.5 h, rounded down; 3 h rounded x 1.5 would be 4.5
+    EXPECT_EQ(e.totals.HOvertime, 4); // 3 h x 1.5 = 4.5 h, rounded down; 3 h rounded x 1.5 would be 4.5
     EXPECT_EQ(e.totals.Worktime, 0);
 
     // In workdays: Workday x (minutes x rate / WorkLong) = 1 x (180 x 1.5 / 540) = 0.5.
@@ -287,7 +300,8 @@ TEST(PeriodEvaluation, FloatingPeriods) {
     EXPECT_EQ(e.problems[0].Userid, "7");
 }
 
-TEST(PeriodEvaluation, SelectionOfAutomaticCycles) {
+TEST(PeriodEvaluation, SelectionOfAutomaticCycles)
+{
     auto autoPeriod = [](const char* date, const char* name, const char* on, const char* off, int maxFlag) {
         MemTabRow row = Period(date, on, off);
         row.TimeName = name;
@@ -300,15 +314,16 @@ TEST(PeriodEvaluation, SelectionOfAutomaticCycles) {
         autoPeriod("2024-01-08", "B", "20:00", "23:00", MaxChosenByPunches),
         autoPeriod("2024-01-09", "A", "08:00", "17:00", MaxNotChosen),
         autoPeriod("2024-01-09", "B", "20:00", "23:00", MaxNotChosen),
-        Period("2024-01-09", "08:00", "12:00"),  // from a temporary shift: always evaluated
-        Period("", "08:00", "12:00"),            // without a date: removed
+        Period("2024-01-09", "08:00", "12:00"), // from a temporary shift: always evaluated
+        Period("", "08:00", "12:00"),           // without a date: removed
     };
     memTab[4].MaxFlag = MaxNotChosen;
     memTab[4].OnTime = "2024-01-09 06:00";
     SelectPeriodsToEvaluate(memTab);
     ASSERT_EQ(memTab.size(), 5u);
     const int expected[] = {MaxNotChosen, MaxEvaluated, MaxNotChosen, MaxNotChosen, MaxEvaluated};
-    for (std::size_t i = 0; i < memTab.size(); ++i) EXPECT_EQ(memTab[i].MaxFlag, expected[i]) << i;
+    for (std::size_t i = 0; i < memTab.size(); ++i)
+        EXPECT_EQ(memTab[i].MaxFlag, expected[i]) << i;
 
     // The last period of a day without punches is B when it stands last.
     std::vector<MemTabRow> day = {autoPeriod("2024-01-10", "A", "08:00", "17:00", MaxNotChosen),
@@ -328,7 +343,8 @@ TEST(PeriodEvaluation, SelectionOfAutomaticCycles) {
     EXPECT_TRUE(memUClass[0].IsNowork);
 }
 
-TEST(PeriodEvaluation, UnreadableTimesAreReportedAndCountNothing) {
+TEST(PeriodEvaluation, UnreadableTimesAreReportedAndCountNothing)
+{
     MemTabRow row = Punched(Period("2024-01-08", "08:00", "17:00"), "08:00:00", "17:00:00");
     row.OnTime = "2024-01-08 8h00";
     Evaluated e = Evaluate({row}, Minutes());
@@ -344,5 +360,5 @@ TEST(PeriodEvaluation, UnreadableTimesAreReportedAndCountNothing) {
     EXPECT_EQ(e.problems.size(), 1u);
 }
 
-}  // namespace
-}  // namespace kelvork::engine
+} // namespace
+} // namespace kelvork::engine

@@ -8,13 +8,15 @@
 namespace kelvork::engine {
 namespace {
 
-TEST(WorkingTables, TextFieldsHoldAtMostTheirWidthInCharacters) {
+TEST(WorkingTables, TextFieldsHoldAtMostTheirWidthInCharacters)
+{
     MemTabRow row;
     row.Udept = std::string(50, 'D');
     EXPECT_EQ(row.Udept.str(), std::string(20, 'D'));
     // Twenty-one Chinese characters (three bytes each) keep twenty whole characters.
     std::string name;
-    for (int i = 0; i < 21; ++i) name += "部";
+    for (int i = 0; i < 21; ++i)
+        name += "部";
     row.TimeName = name;
     EXPECT_EQ(row.TimeName.str().size(), 60u);
     MemRecordRow rec;
@@ -51,16 +53,17 @@ TEST(WorkingTables, TextFieldsHoldAtMostTheirWidthInCharacters) {
     }
 }
 
-TEST(WorkingTables, MemStatHasOneColumnPerLeaveClassAfterLeave) {
+TEST(WorkingTables, MemStatHasOneColumnPerLeaveClassAfterLeave)
+{
     MemStatTable stat;
-    std::vector<TLeaveClass> classes = {{3, "A", 0, "a"}, {1, "B", 0, "b"}, {4, "leave", 0, "x"}, {5, "A", 0, "y"},
-                                        {6, "", 0, ""}};
+    std::vector<TLeaveClass> classes = {
+        {3, "A", 0, "a"}, {1, "B", 0, "b"}, {4, "leave", 0, "x"}, {5, "A", 0, "y"}, {6, "", 0, ""}};
     auto problems = DefineMemStat(stat, classes);
     auto names = stat.FieldNames();
     std::vector<std::string> tail(names.end() - 5, names.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"Leave", "A", "B", "Worktime", "Attrate"}));
+    EXPECT_EQ(tail, (std::vector<std::string> {"Leave", "A", "B", "Worktime", "Attrate"}));
     EXPECT_EQ(names.front(), "Lsh");
-    ASSERT_EQ(problems.size(), 3u);  // a fixed name in other letter case, a repeated name, no name
+    ASSERT_EQ(problems.size(), 3u); // a fixed name in other letter case, a repeated name, no name
     EXPECT_EQ(problems[0].Classid, 4);
     EXPECT_EQ(problems[1].Classid, 5);
     EXPECT_EQ(problems[2].Classid, 6);
@@ -68,14 +71,15 @@ TEST(WorkingTables, MemStatHasOneColumnPerLeaveClassAfterLeave) {
     EXPECT_FALSE(stat.ColumnOfClass(4).has_value());
     MemStatRow& row = stat.AppendEmployee("7", "Dept", "Ann");
     EXPECT_EQ(row.Lsh, 1);
-    EXPECT_EQ(row.LeaveClasses, (std::vector<double>{0, 0}));
+    EXPECT_EQ(row.LeaveClasses, (std::vector<double> {0, 0}));
     EXPECT_EQ(stat.AppendEmployee("8", "Dept", "Bob").Lsh, 2);
     DefineMemStat(stat, {});
     EXPECT_TRUE(stat.table.rows.empty());
     EXPECT_EQ(stat.AppendEmployee("9", "", "").Lsh, 1);
 }
 
-TEST(WorkingTables, RecordCategoryFilter) {
+TEST(WorkingTables, RecordCategoryFilter)
+{
     const CalcTexts texts;
     auto rowWith = [](const std::string& errorshow) {
         MemRecordRow r;
@@ -99,7 +103,8 @@ TEST(WorkingTables, RecordCategoryFilter) {
     EXPECT_FALSE(some.Accepts(rowWith(texts.RecordErrorType1)));
 }
 
-TEST(WorkingTables, PeriodCategoryFilter) {
+TEST(WorkingTables, PeriodCategoryFilter)
+{
     PeriodFields normal;
     PeriodFields late;
     late.TLate = "00:05:30";
@@ -123,21 +128,44 @@ TEST(WorkingTables, PeriodCategoryFilter) {
         // Only "late" unchecked: the overtime and floating items, both checked, narrow the rest to
         // periods that are overtime and floating periods at once.
         {{true, false, true, true, true, true, true, true},
-         "((AbnorFlag=0 or TEarly > '' or IsNowork=True or IsNoin=True or IsNoout=True) and IsOverTime=True) and "
+         "((AbnorFlag=0 or TEarly > '' or IsNowork=True or IsNoin=True or IsNoout=True) and IsOverTime=True) "
+         "and "
          "IsFreeTime=True",
-         false, false, false, false, false},
+         false,
+         false,
+         false,
+         false,
+         false},
         {{true, true, true, true, true, true, false, false},
          "((AbnorFlag=0 or TLate > '' or TEarly > '' or IsNowork=True or IsNoin=True or IsNoout=True) and "
          "IsOverTime=False) and IsFreeTime=False",
-         true, true, true, false, false},
-        // The first six cleared, both last set: floating overtime periods only.
-        {{false, false, false, false, false, false, true, true}, "(IsOverTime=True) and IsFreeTime=True", false,
-         false, false, false, true},
-        {{false, true, false, true, false, false, true, false},
-         "((TLate > '' or IsNowork=True) and IsOverTime=True) and IsFreeTime=False", false, false, false, false,
+         true,
+         true,
+         true,
+         false,
          false},
-        {{false, false, false, false, false, false, false, false}, "(IsOverTime=False) and IsFreeTime=False", true,
-         true, true, false, false},
+        // The first six cleared, both last set: floating overtime periods only.
+        {{false, false, false, false, false, false, true, true},
+         "(IsOverTime=True) and IsFreeTime=True",
+         false,
+         false,
+         false,
+         false,
+         true},
+        {{false, true, false, true, false, false, true, false},
+         "((TLate > '' or IsNowork=True) and IsOverTime=True) and IsFreeTime=False",
+         false,
+         false,
+         false,
+         false,
+         false},
+        {{false, false, false, false, false, false, false, false},
+         "(IsOverTime=False) and IsFreeTime=False",
+         true,
+         true,
+         true,
+         false,
+         false},
     };
     for (const Case& c : cases) {
         PeriodCategoryFilter f(c.categories);
@@ -150,7 +178,8 @@ TEST(WorkingTables, PeriodCategoryFilter) {
     }
 }
 
-TEST(WorkingTables, OrdersAreStableAndCompareAsText) {
+TEST(WorkingTables, OrdersAreStableAndCompareAsText)
+{
     std::vector<MemTabRow> tab(4);
     const char* data[][3] = {{"2004-01-06", "2004-01-06 08:00", "a"},
                              {"2004-01-05", "2004-01-05 08:00", "b"},
@@ -163,7 +192,8 @@ TEST(WorkingTables, OrdersAreStableAndCompareAsText) {
     }
     SortMemTab(tab);
     std::string order;
-    for (const auto& r : tab) order += r.TimeName.str();
+    for (const auto& r : tab)
+        order += r.TimeName.str();
     EXPECT_EQ(order, "cbda");
 
     std::vector<MemStatRow> stat(3);
@@ -172,14 +202,15 @@ TEST(WorkingTables, OrdersAreStableAndCompareAsText) {
     stat[1].Udept = "A";
     stat[1].Ucode = "9";
     stat[2].Udept = "A";
-    stat[2].Ucode = "10";  // text order: "10" before "9"
+    stat[2].Ucode = "10"; // text order: "10" before "9"
     SortMemStatAfterRun(stat);
     EXPECT_EQ(stat[0].Ucode, "10");
     EXPECT_EQ(stat[1].Ucode, "9");
     EXPECT_EQ(stat[2].Ucode, "1");
 }
 
-TEST(WorkingTables, LargeTablesSortLikeAStableSort) {
+TEST(WorkingTables, LargeTablesSortLikeAStableSort)
+{
     std::vector<MemStatRow> rows(2000);
     unsigned seed = 12345;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -193,10 +224,12 @@ TEST(WorkingTables, LargeTablesSortLikeAStableSort) {
         return std::tie(a.Udept, a.Ucode) < std::tie(b.Udept, b.Ucode);
     });
     SortMemStatAfterRun(rows);
-    for (std::size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i].Lsh, expected[i].Lsh) << i;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(rows[i].Lsh, expected[i].Lsh) << i;
 }
 
-TEST(WorkingTables, PeriodListSortsLikeAStableSort) {
+TEST(WorkingTables, PeriodListSortsLikeAStableSort)
+{
     // Blocks of one employee, an employee appearing in two separate blocks, equal start times.
     std::vector<MemUClassRow> rows;
     unsigned seed = 777;
@@ -220,10 +253,12 @@ TEST(WorkingTables, PeriodListSortsLikeAStableSort) {
     });
     SortMemUClassAfterRun(rows);
     ASSERT_EQ(rows.size(), expected.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i].TimeID, expected[i].TimeID) << i;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(rows[i].TimeID, expected[i].TimeID) << i;
 }
 
-TEST(WorkingTables, LookupsByIndex) {
+TEST(WorkingTables, LookupsByIndex)
+{
     NumberedTable<MemRecordRow> rec;
     for (const char* t : {"2004-01-05 08:00:00", "2004-01-05 17:00:00"}) {
         MemRecordRow r;
@@ -247,7 +282,8 @@ TEST(WorkingTables, LookupsByIndex) {
     EXPECT_EQ(FindMemTab(tab, "2004-01-06", "B"), nullptr);
 }
 
-TEST(CalcTexts, TypeTextOfStoredTypes) {
+TEST(CalcTexts, TypeTextOfStoredTypes)
+{
     const CalcTexts t;
     EXPECT_EQ(t.TypeText("I"), "上班签到");
     EXPECT_EQ(t.TypeText("1"), "外出回");
@@ -255,5 +291,5 @@ TEST(CalcTexts, TypeTextOfStoredTypes) {
     EXPECT_EQ(t.TypeText(""), "");
 }
 
-}  // namespace
-}  // namespace kelvork::engine
+} // namespace
+} // namespace kelvork::engine

@@ -18,7 +18,8 @@ protected:
     void SetUp() override
     {
         tdb_ = std::make_unique<testdb::TestDatabase>(GetParam());
-        if (!tdb_->available()) GTEST_SKIP() << tdb_->skipReason().toStdString();
+        if (!tdb_->available())
+            GTEST_SKIP() << tdb_->skipReason().toStdString();
         ASSERT_TRUE(tdb_->ok()) << tdb_->error().toStdString();
     }
     Database& db() { return tdb_->db(); }
@@ -35,7 +36,8 @@ protected:
     }
     void employee(const QString& userid, const QString& name, int deptid, bool isAtt = true)
     {
-        exec("insert into Userinfo (Userid, Name, Deptid, IsAtt, Isrest) values (:Userid, :Name, :Deptid, :IsAtt, :Isrest)",
+        exec("insert into Userinfo (Userid, Name, Deptid, IsAtt, Isrest) values (:Userid, :Name, :Deptid, "
+             ":IsAtt, :Isrest)",
              {{"Userid", userid}, {"Name", name}, {"Deptid", deptid}, {"IsAtt", isAtt}, {"Isrest", true}});
     }
     void punch(const QString& userid, const QString& time, const QString& type = "I")
@@ -56,22 +58,29 @@ protected:
         employee("10", "Ten", 2);
         employee("2", "Two", 4);
         employee("30", "Thirty", 1, false);
-        exec("insert into TimeTable (Timeid, Timename, Intime, Outtime, BIntime, EIntime, BOuttime, EOuttime, "
-             "Latetime, Leavetime, WorkDays, Longtime, MustIn, MustOut, IsFreetime, IsOvertime) values "
-             "(1, 'Day', '1899-12-30 08:00:00', '1899-12-30 17:00:00', '1899-12-30 07:00:00', '1899-12-30 09:00:00', "
-             "'1899-12-30 16:00:00', '1899-12-30 18:00:00', 5, 5, 1, 480, True, True, False, False)");
-        exec("insert into Schedule (Schid, Schname, Cycles, Units, AutoClass) values (1, 'Week', 1, 1, False)");
+        exec(
+            "insert into TimeTable (Timeid, Timename, Intime, Outtime, BIntime, EIntime, BOuttime, EOuttime, "
+            "Latetime, Leavetime, WorkDays, Longtime, MustIn, MustOut, IsFreetime, IsOvertime) values "
+            "(1, 'Day', '1899-12-30 08:00:00', '1899-12-30 17:00:00', '1899-12-30 07:00:00', '1899-12-30 "
+            "09:00:00', "
+            "'1899-12-30 16:00:00', '1899-12-30 18:00:00', 5, 5, 1, 480, True, True, False, False)");
+        exec("insert into Schedule (Schid, Schname, Cycles, Units, AutoClass) values (1, 'Week', 1, 1, "
+             "False)");
         for (int day = 1; day <= 5; ++day)
             exec("insert into SchTime (Schid, BeginDay, Timeid) values (1, :D, 1)", {{"D", day}});
         for (const char* u : {"9", "10", "2", "30"}) {
-            exec("insert into Usershift (Userid, Schid, BeginDate, EndDate) values (:U, 1, '2004-01-01', '2004-12-31')",
+            exec("insert into Usershift (Userid, Schid, BeginDate, EndDate) values (:U, 1, '2004-01-01', "
+                 "'2004-12-31')",
                  {{"U", QString::fromLatin1(u)}});
             // An assignment that ended before the span is not read.
-            exec("insert into Usershift (Userid, Schid, BeginDate, EndDate) values (:U, 1, '2003-01-01', '2003-12-31')",
+            exec("insert into Usershift (Userid, Schid, BeginDate, EndDate) values (:U, 1, '2003-01-01', "
+                 "'2003-12-31')",
                  {{"U", QString::fromLatin1(u)}});
         }
-        exec("insert into UserTempshift (Userid, Timeid, Workdate, Isovertime) values ('9', -1, '2004-01-06', False)");
-        exec("insert into UserTempshift (Userid, Timeid, Workdate, Isovertime) values ('9', 1, '2004-02-06', False)");
+        exec("insert into UserTempshift (Userid, Timeid, Workdate, Isovertime) values ('9', -1, "
+             "'2004-01-06', False)");
+        exec("insert into UserTempshift (Userid, Timeid, Workdate, Isovertime) values ('9', 1, '2004-02-06', "
+             "False)");
         exec("insert into Holiday (Name, BDate, Days) values ('New year', '2003-12-31', 2)");
         exec("insert into Holiday (Name, BDate, Days) values ('Old', '2001-05-01', 3)");
         exec("insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid, Whys) values "
@@ -100,14 +109,16 @@ protected:
     static std::vector<std::string> userids(const engine::CalcInput& in)
     {
         std::vector<std::string> ids;
-        for (const auto& e : in.employees) ids.push_back(e.Userid);
+        for (const auto& e : in.employees)
+            ids.push_back(e.Userid);
         return ids;
     }
     static std::vector<std::string> punchTimes(const engine::CalcInput& in, const std::string& userid)
     {
         std::vector<std::string> times;
         for (const auto& p : in.punches)
-            if (p.Userid == userid) times.push_back(p.Checktime.str());
+            if (p.Userid == userid)
+                times.push_back(p.Checktime.str());
         std::sort(times.begin(), times.end());
         return times;
     }
@@ -123,7 +134,7 @@ TEST_P(CalcLoaderTest, EveryEmployeeWithTheRowsOfTheSpanAndItsWindows)
     ASSERT_TRUE(LoadCalcInput(db(), span(), in, problems).ok());
     EXPECT_TRUE(problems.empty());
 
-    EXPECT_EQ(userids(in), (std::vector<std::string>{"10", "2", "30", "9"}));  // text order
+    EXPECT_EQ(userids(in), (std::vector<std::string> {"10", "2", "30", "9"})); // text order
     EXPECT_EQ(in.employees[3].Deptname, "一车间");
     EXPECT_FALSE(in.employees[2].IsAtt);
     EXPECT_TRUE(in.employees[0].Isrest);
@@ -140,18 +151,19 @@ TEST_P(CalcLoaderTest, EveryEmployeeWithTheRowsOfTheSpanAndItsWindows)
     EXPECT_EQ(in.cycles[0].Units, 1);
     EXPECT_EQ(in.cycles[4].BeginDay, 5);
 
-    EXPECT_EQ(in.assignments.size(), 3u);  // the 2003 ones end before the span; 30 takes no part
+    EXPECT_EQ(in.assignments.size(), 3u); // the 2003 ones end before the span; 30 takes no part
     ASSERT_EQ(in.tempShifts.size(), 1u);
     EXPECT_EQ(in.tempShifts[0].Timeid, -1);
-    EXPECT_EQ(in.holidays.size(), 2u);  // every holiday: the day type needs them all
+    EXPECT_EQ(in.holidays.size(), 2u); // every holiday: the day type needs them all
     EXPECT_EQ(in.holidays[0].Name, "Old");
     ASSERT_EQ(in.leaves.size(), 1u);
     EXPECT_EQ(in.leaves[0].Whys, "trip");
     EXPECT_EQ(in.leaves[0].BeginTime, "2004-01-07 10:00:00");
 
     // The day before S and the day after E, to their edges.
-    EXPECT_EQ(punchTimes(in, "9"), (std::vector<std::string>{"2004-01-04 00:00:00", "2004-01-05 07:55:00",
-                                                              "2004-01-10 23:59:59"}));
+    EXPECT_EQ(
+        punchTimes(in, "9"),
+        (std::vector<std::string> {"2004-01-04 00:00:00", "2004-01-05 07:55:00", "2004-01-10 23:59:59"}));
     EXPECT_EQ(in.punches.size(), 5u);
     EXPECT_TRUE(punchTimes(in, "30").empty());
     EXPECT_EQ(in.parameters.items[engine::ItemLate].Itemname, "Late");
@@ -168,14 +180,15 @@ TEST_P(CalcLoaderTest, DepartmentChoiceReadsOnlyItsEmployeesRows)
     request.deptids = engine::DepartmentSubtree(departments, 2);
     engine::CalcInput in;
     ASSERT_TRUE(LoadCalcInput(db(), request, in, problems).ok());
-    EXPECT_EQ(userids(in), (std::vector<std::string>{"10", "9"}));
+    EXPECT_EQ(userids(in), (std::vector<std::string> {"10", "9"}));
     EXPECT_EQ(in.punches.size(), 4u);
     EXPECT_EQ(in.assignments.size(), 2u);
-    EXPECT_EQ(in.departments.size(), 4u);  // the tree stays whole
+    EXPECT_EQ(in.departments.size(), 4u); // the tree stays whole
 
     // A department list too long for the statement is applied while reading: same rows.
     std::vector<int> longList = *request.deptids;
-    for (int i = 1000; i < 1700; ++i) longList.push_back(i);
+    for (int i = 1000; i < 1700; ++i)
+        longList.push_back(i);
     request.deptids = longList;
     engine::CalcInput wide;
     ASSERT_TRUE(LoadCalcInput(db(), request, wide, problems).ok());
@@ -186,8 +199,8 @@ TEST_P(CalcLoaderTest, DepartmentChoiceReadsOnlyItsEmployeesRows)
     request.userid = "10";
     engine::CalcInput one;
     ASSERT_TRUE(LoadCalcInput(db(), request, one, problems).ok());
-    EXPECT_EQ(userids(one), (std::vector<std::string>{"10"}));
-    EXPECT_EQ(punchTimes(one, "10"), (std::vector<std::string>{"2004-01-05 08:01:00"}));
+    EXPECT_EQ(userids(one), (std::vector<std::string> {"10"}));
+    EXPECT_EQ(punchTimes(one, "10"), (std::vector<std::string> {"2004-01-05 08:01:00"}));
     EXPECT_EQ(one.assignments.size(), 1u);
     EXPECT_TRUE(one.leaves.empty());
     EXPECT_TRUE(problems.empty());
@@ -195,7 +208,8 @@ TEST_P(CalcLoaderTest, DepartmentChoiceReadsOnlyItsEmployeesRows)
 
 TEST_P(CalcLoaderTest, UnreadableValuesAreReportedAndTheRowLeftOut)
 {
-    if (GetParam() != Engine::SQLite) GTEST_SKIP() << "the server's column types refuse such values";
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "the server's column types refuse such values";
     writeCompany();
     exec("update Userinfo set Deptid = 'abc' where Userid = '2'");
     exec("insert into TimeTable (Timeid, Timename, Intime, Outtime, Latetime) values "
@@ -218,16 +232,18 @@ TEST_P(CalcLoaderTest, UnreadableValuesAreReportedAndTheRowLeftOut)
     EXPECT_TRUE(has("9", "Checkinout", "Checked=maybe"));
     EXPECT_EQ(problems.size(), 4u);
 
-    EXPECT_EQ(userids(in), (std::vector<std::string>{"10", "30", "9"}));
+    EXPECT_EQ(userids(in), (std::vector<std::string> {"10", "30", "9"}));
     EXPECT_EQ(in.periods.size(), 1u);
     // The work code is only shown: the punch stays. An unknown confirmation does not.
     EXPECT_EQ(punchTimes(in, "10").size(), 1u);
     // The time that is no time reaches the core as stored; the core reports it.
-    EXPECT_EQ(punchTimes(in, "9"), (std::vector<std::string>{"2004-01-04 00:00:00", "2004-01-06 25:61:00",
-                                                              "2004-01-10 23:59:59"}));
+    EXPECT_EQ(
+        punchTimes(in, "9"),
+        (std::vector<std::string> {"2004-01-04 00:00:00", "2004-01-06 25:61:00", "2004-01-10 23:59:59"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, CalcLoaderTest, ::testing::ValuesIn(testdb::allEngines()), testdb::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, CalcLoaderTest, ::testing::ValuesIn(testdb::allEngines()),
+                         testdb::engineName);
 
-}  // namespace
-}  // namespace kelvork::loader
+} // namespace
+} // namespace kelvork::loader

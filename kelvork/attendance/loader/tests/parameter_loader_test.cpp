@@ -13,7 +13,8 @@ protected:
     void SetUp() override
     {
         tdb_ = std::make_unique<testdb::TestDatabase>(GetParam());
-        if (!tdb_->available()) GTEST_SKIP() << tdb_->skipReason().toStdString();
+        if (!tdb_->available())
+            GTEST_SKIP() << tdb_->skipReason().toStdString();
         ASSERT_TRUE(tdb_->ok()) << tdb_->error().toStdString();
     }
     void exec(const QString& sql)
@@ -32,13 +33,18 @@ protected:
 
 TEST_P(ParameterLoaderTest, StoredValuesAsTheyStand)
 {
-    exec("insert into BasePara (Company, Twoday, Noclockin, Noclockout, Isovertime, Latetime, Leavetime, Overtime, "
-         "Workdaylong, WOvertime, HOvertime, FOvertime, IsovertimeIn, OvertimeIn, DeductIn, DeductOut) values "
-         "('ACME', 1, True, False, True, 30, 45, 60, 0, 1.5, 2, 3, True, 15, False, True)");
+    exec(
+        "insert into BasePara (Company, Twoday, Noclockin, Noclockout, Isovertime, Latetime, Leavetime, "
+        "Overtime, "
+        "Workdaylong, WOvertime, HOvertime, FOvertime, IsovertimeIn, OvertimeIn, DeductIn, DeductOut) values "
+        "('ACME', 1, True, False, True, 30, 45, 60, 0, 1.5, 2, 3, True, 15, False, True)");
     // Old names are read as the new ones, letter case does not matter, the first row wins.
-    exec("insert into Statitems (Itemname, Units, MinUnit, SRControl, Isaddup, Istimes) values ('迟到', 1, 0.5, 1, True, False)");
-    exec("insert into Statitems (Itemname, Units, MinUnit, SRControl, Isaddup, Istimes) values ('EARLY', 2, 0.1, 0, False, True)");
-    exec("insert into Statitems (Itemname, Units, MinUnit, SRControl, Isaddup, Istimes) values ('Early', 0, 9, 2, False, False)");
+    exec("insert into Statitems (Itemname, Units, MinUnit, SRControl, Isaddup, Istimes) values ('迟到', 1, "
+         "0.5, 1, True, False)");
+    exec("insert into Statitems (Itemname, Units, MinUnit, SRControl, Isaddup, Istimes) values ('EARLY', 2, "
+         "0.1, 0, False, True)");
+    exec("insert into Statitems (Itemname, Units, MinUnit, SRControl, Isaddup, Istimes) values ('Early', 0, "
+         "9, 2, False, False)");
     exec("insert into Statitems (Itemname, Units, MinUnit, SRControl) values ('Absent', 7, 0, 5)");
     exec("insert into LeaveClass (Classid, Classname, ViewColor, Showas) values (5, 'Sick', 255, 'S')");
     exec("insert into LeaveClass (Classid, Classname, ViewColor, Showas) values (3, 'Annual', 16, 'A')");
@@ -55,7 +61,7 @@ TEST_P(ParameterLoaderTest, StoredValuesAsTheyStand)
     EXPECT_EQ(b.Latetime, 30);
     EXPECT_EQ(b.Leavetime, 45);
     EXPECT_EQ(b.Overtime, 60);
-    EXPECT_EQ(b.Workdaylong, 0);  // kept as stored: the core reports it
+    EXPECT_EQ(b.Workdaylong, 0); // kept as stored: the core reports it
     EXPECT_DOUBLE_EQ(b.WOvertime, 1.5);
     EXPECT_DOUBLE_EQ(b.HOvertime, 2);
     EXPECT_DOUBLE_EQ(b.FOvertime, 3);
@@ -85,7 +91,7 @@ TEST_P(ParameterLoaderTest, StoredValuesAsTheyStand)
     EXPECT_EQ(normal.SRControl, 2);
 
     ASSERT_EQ(p.leaveClasses.size(), 2u);
-    EXPECT_EQ(p.leaveClasses[0].Classname, "Annual");  // Classid order
+    EXPECT_EQ(p.leaveClasses[0].Classname, "Annual"); // Classid order
     EXPECT_EQ(p.leaveClasses[1].Classid, 5);
     EXPECT_EQ(p.leaveClasses[1].ViewColor, 255);
     EXPECT_EQ(p.leaveClasses[1].Showas, "S");
@@ -107,7 +113,8 @@ TEST_P(ParameterLoaderTest, WithoutRowsTheValuesOfNewRows)
 
 TEST_P(ParameterLoaderTest, UnreadableValuesAreReportedAndReplaced)
 {
-    if (GetParam() != Engine::SQLite) GTEST_SKIP() << "the server's column types refuse such values";
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "the server's column types refuse such values";
     exec("insert into BasePara (Company, Latetime, Workdaylong) values ('X', 'abc', 450)");
     exec("insert into Statitems (Itemname, Units, MinUnit) values ('Late', 1, 'half')");
     std::vector<engine::RunProblem> problems;
@@ -123,7 +130,8 @@ TEST_P(ParameterLoaderTest, UnreadableValuesAreReportedAndReplaced)
     EXPECT_EQ(problems[1].value, "Itemname=Late MinUnit=half");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ParameterLoaderTest, ::testing::ValuesIn(testdb::allEngines()), testdb::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ParameterLoaderTest, ::testing::ValuesIn(testdb::allEngines()),
+                         testdb::engineName);
 
-}  // namespace
-}  // namespace kelvork::loader
+} // namespace
+} // namespace kelvork::loader

@@ -40,15 +40,16 @@ protected:
     QVariant stored(const QString& sql, const Params& p = {}) { return db().scalar(sql, p); }
     QVariant item(const char* column, const char* name)
     {
-        return stored(QStringLiteral("select %1 from Statitems where Itemname=:N").arg(column), {{"N", name}});
+        return stored(QStringLiteral("select %1 from Statitems where Itemname=:N").arg(column),
+                      {{"N", name}});
     }
 
-    testdb::TestDatabase tdb_{Engine::SQLite};
+    testdb::TestDatabase tdb_ {Engine::SQLite};
     QTemporaryDir textsDir_;
     engine::AttendanceParameters params_;
     QStringList messages_;
     bool confirmAnswer_ = true;
-    ui::ScopedMessageBoxHook hook_{[this](ui::MessageKind, const QString&, const QString& text) {
+    ui::ScopedMessageBoxHook hook_ {[this](ui::MessageKind, const QString&, const QString& text) {
         messages_ << text;
         return confirmAnswer_;
     }};
@@ -62,7 +63,8 @@ TEST_F(FrmSet, EveryOpeningWritesOneLogEntry)
     open()->S_OK->click();
     Query q = db().query("select OPid, OPlog from OPLog order by Logid");
     QStringList rows;
-    while (q.next()) rows << QString::number(q.integer("OPid")) + " " + q.text("OPlog");
+    while (q.next())
+        rows << QString::number(q.integer("OPid")) + " " + q.text("OPlog");
     EXPECT_EQ(rows, QStringList({"0 操作系统参数设定", "3 操作系统参数设定"}));
 }
 
@@ -70,7 +72,7 @@ TEST_F(FrmSet, OpensWithTheRecordsAndTheFirstItem)
 {
     params_.basePar.WOvertime = 1.5;
     params_.basePar.Twoday = 1;
-    params_.basePar.Latetime = 0;   // outside 1..480: the box keeps it in range
+    params_.basePar.Latetime = 0; // outside 1..480: the box keeps it in range
     auto s = open();
     EXPECT_EQ(s->B_name->text(), "总公司");
     EXPECT_EQ(s->Overtime_1->text(), "1.5");
@@ -86,11 +88,11 @@ TEST_F(FrmSet, OpensWithTheRecordsAndTheFirstItem)
 TEST_F(FrmSet, TheShownItemIsStoredWhenAnotherIsChosenAndStaysAfterExit)
 {
     auto s = open();
-    s->T_xm->setCurrentRow(1);   // Late
-    s->T_name->setCurrentIndex(1);   // hours
+    s->T_xm->setCurrentRow(1);     // Late
+    s->T_name->setCurrentIndex(1); // hours
     s->T_sr2->setChecked(true);
     s->B_name->setText("never stored");
-    s->T_xm->setCurrentRow(2);   // Early
+    s->T_xm->setCurrentRow(2); // Early
     EXPECT_EQ(s->shownItem(), 2);
     s->S_Exit->click();
     EXPECT_EQ(item("Units", "Late").toInt(), 1);
@@ -106,8 +108,8 @@ TEST_F(FrmSet, TheMinimumIsReadAsANumberWithZeroStoredAsOne)
         bool stored;
         double want;
     };
-    const Case cases[] = {{"0", true, 1}, {"0.5", true, 0.5}, {"2", true, 2},
-                          {"abc", false, 0}, {"", false, 0}, {"-1", false, 0}, {"0.0", false, 0}};
+    const Case cases[] = {{"0", true, 1}, {"0.5", true, 0.5}, {"2", true, 2},   {"abc", false, 0},
+                          {"", false, 0}, {"-1", false, 0},   {"0.0", false, 0}};
     for (const Case& c : cases) {
         ASSERT_TRUE(db().exec("update Statitems set MinUnit=7 where Itemname='Late'").ok());
         params_.items[engine::ItemLate].MinUnit = 7;
@@ -123,7 +125,7 @@ TEST_F(FrmSet, TheMinimumIsReadAsANumberWithZeroStoredAsOne)
         } else {
             EXPECT_EQ(messages_.size(), 1) << c.typed;
             EXPECT_DOUBLE_EQ(item("MinUnit", "Late").toDouble(), 7) << c.typed;
-            EXPECT_EQ(s->T_xm->currentRow(), 1) << c.typed;   // the item stays shown
+            EXPECT_EQ(s->T_xm->currentRow(), 1) << c.typed; // the item stays shown
             EXPECT_EQ(s->shownItem(), 1);
         }
     }
@@ -146,12 +148,12 @@ TEST_F(FrmSet, CountingByOccurrencesClearsRoundingAfterAccumulating)
     s->T_lj->setChecked(true);
     s->T_ac->setChecked(true);
     EXPECT_FALSE(s->T_lj->isChecked());
-    for (QWidget* w : std::initializer_list<QWidget*>{s->T_name, s->T_count, s->T_sr1, s->T_sr3, s->T_lj})
+    for (QWidget* w : std::initializer_list<QWidget*> {s->T_name, s->T_count, s->T_sr1, s->T_sr3, s->T_lj})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     s->T_xm->setCurrentRow(1);
     EXPECT_TRUE(item("Istimes", "Normal").toBool());
     EXPECT_FALSE(item("Isaddup", "Normal").toBool());
-    EXPECT_TRUE(s->T_name->isEnabled());   // Late is not counted
+    EXPECT_TRUE(s->T_name->isEnabled()); // Late is not counted
     s->T_xm->setCurrentRow(0);
     EXPECT_TRUE(s->T_ac->isChecked());
     EXPECT_FALSE(s->T_name->isEnabled());
@@ -200,7 +202,7 @@ TEST_F(FrmSet, LeaveClassesAreAddedEditedAndDeletedWithDistinctNames)
     EXPECT_EQ(s->leaveMode(), 1);
     EXPECT_FALSE(s->DB_Leave->isEnabled());
     s->L_name->setText("事假");
-    s->L_Color->setCurrentIndex(9);   // red
+    s->L_Color->setCurrentIndex(9); // red
     s->L_Show->setText("事");
     s->T_Save->trigger();
     EXPECT_EQ(s->leaveMode(), 2);
@@ -222,7 +224,7 @@ TEST_F(FrmSet, LeaveClassesAreAddedEditedAndDeletedWithDistinctNames)
 
     s->T_Edit->trigger();
     s->L_Show->setText("S");
-    s->T_Save->trigger();   // its own name again: accepted
+    s->T_Save->trigger(); // its own name again: accepted
     EXPECT_EQ(stored("select Showas from LeaveClass").toString(), "S");
 
     confirmAnswer_ = false;
@@ -237,11 +239,14 @@ TEST_F(FrmSet, LeaveClassesAreAddedEditedAndDeletedWithDistinctNames)
 
 TEST_F(FrmSet, ASelectedLeaveClassShowsItsNameColourAndSymbol)
 {
-    ASSERT_TRUE(db().exec("insert into LeaveClass (Classname, ViewColor, Showas) values ('病假', 1193046, '病')").ok());
-    ASSERT_TRUE(db().exec("insert into LeaveClass (Classname, ViewColor, Showas) values ('婚假', 255, '婚')").ok());
+    ASSERT_TRUE(
+        db().exec("insert into LeaveClass (Classname, ViewColor, Showas) values ('病假', 1193046, '病')")
+            .ok());
+    ASSERT_TRUE(
+        db().exec("insert into LeaveClass (Classname, ViewColor, Showas) values ('婚假', 255, '婚')").ok());
     auto s = open();
     EXPECT_EQ(s->L_name->text(), "病假");
-    EXPECT_EQ(s->L_Color->currentData().toInt(), 1193046);   // a colour outside the list is kept
+    EXPECT_EQ(s->L_Color->currentData().toInt(), 1193046); // a colour outside the list is kept
     s->DB_Leave->setCurrentIndex(s->DB_Leave->model()->index(1, 0));
     EXPECT_EQ(s->L_name->text(), "婚假");
     EXPECT_EQ(s->L_Show->text(), "婚");
@@ -253,14 +258,14 @@ TEST_F(FrmSet, FieldValuesAreListedAddedOnceAndDeleted)
 {
     ASSERT_TRUE(db().exec("insert into DefineField (Fieldname, FieldValue) values ('Field2', '本科')").ok());
     auto s = open();
-    EXPECT_EQ(s->Z_List->count(), 0);   // 职务
-    s->Z_type->setCurrentIndex(1);      // 学历
+    EXPECT_EQ(s->Z_List->count(), 0); // 职务
+    s->Z_type->setCurrentIndex(1);    // 学历
     ASSERT_EQ(s->Z_List->count(), 1);
     s->Z_Text->setText("硕士");
     s->Z_Add->click();
     s->Z_Text->setText("本科");
     s->Z_Add->click();
-    EXPECT_EQ(messages_, QStringList{"输入的字段值已经存在，请重新输入！"});
+    EXPECT_EQ(messages_, QStringList {"输入的字段值已经存在，请重新输入！"});
     EXPECT_TRUE(s->Z_Text->text().isEmpty());
     EXPECT_EQ(stored("select count(*) from DefineField where Fieldname='Field2'").toInt(), 2);
 

@@ -12,34 +12,39 @@ class ParameterStore : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override
     {
-        if (!tdb_.available()) GTEST_SKIP() << tdb_.skipReason().toStdString();
+        if (!tdb_.available())
+            GTEST_SKIP() << tdb_.skipReason().toStdString();
         ASSERT_TRUE(tdb_.ok()) << tdb_.error().toStdString();
     }
     Database& db() { return tdb_.db(); }
-    void exec(const QString& sql, const Params& p = {}) { ASSERT_TRUE(db().exec(sql, p).ok()) << sql.toStdString(); }
+    void exec(const QString& sql, const Params& p = {})
+    {
+        ASSERT_TRUE(db().exec(sql, p).ok()) << sql.toStdString();
+    }
     qlonglong count(const QString& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
     QStringList column(const QString& sql)
     {
         QStringList out;
         Query q = db().query(sql);
-        while (q.next()) out << q.value(0).toString();
+        while (q.next())
+            out << q.value(0).toString();
         return out;
     }
 
-    testdb::TestDatabase tdb_{GetParam()};
+    testdb::TestDatabase tdb_ {GetParam()};
 };
 
 TEST_P(ParameterStore, ADatabaseWithoutParametersGetsTheRowTheRootDepartmentAndTheItems)
 {
     engine::AttendanceParameters p;
     ASSERT_TRUE(loadAtStart(db(), "总公司", p).ok());
-    EXPECT_EQ(column("select Company from BasePara"), QStringList{"总公司"});
-    EXPECT_EQ(column("select Deptname from Dept where SupDeptid = 0"), QStringList{"总公司"});
+    EXPECT_EQ(column("select Company from BasePara"), QStringList {"总公司"});
+    EXPECT_EQ(column("select Deptname from Dept where SupDeptid = 0"), QStringList {"总公司"});
     EXPECT_EQ(p.basePar.Company, "总公司");
     EXPECT_EQ(p.basePar.Workdaylong, 480);
     EXPECT_EQ(count("select count(*) from Statitems"), 9);
     EXPECT_EQ(p.items[engine::ItemFreeOT].Itemname, "FreeOT");
-    EXPECT_EQ(p.items[engine::ItemFreeOT].SRControl, 2);   // a fresh row's values
+    EXPECT_EQ(p.items[engine::ItemFreeOT].SRControl, 2); // a fresh row's values
 
     // A second start adds nothing.
     ASSERT_TRUE(loadAtStart(db(), "总公司", p).ok());
@@ -53,10 +58,10 @@ TEST_P(ParameterStore, TheRootDepartmentIsAddedOnlyWithAMissingParameterRow)
     exec("insert into Dept (Deptname, SupDeptid) values ('Head', 0)");
     engine::AttendanceParameters p;
     ASSERT_TRUE(loadAtStart(db(), "总公司", p).ok());
-    EXPECT_EQ(column("select Deptname from Dept"), QStringList{"Head"});
+    EXPECT_EQ(column("select Deptname from Dept"), QStringList {"Head"});
 
     exec("delete from Dept");
-    ASSERT_TRUE(loadAtStart(db(), "总公司", p).ok());   // BasePara is there now
+    ASSERT_TRUE(loadAtStart(db(), "总公司", p).ok()); // BasePara is there now
     EXPECT_EQ(count("select count(*) from Dept"), 0);
 }
 
@@ -76,7 +81,8 @@ TEST_P(ParameterStore, OldNamesAreRenamedBeforeMissingItemsAreAdded)
     EXPECT_DOUBLE_EQ(p.items[engine::ItemLate].MinUnit, 0.5);
     EXPECT_EQ(p.items[engine::ItemLate].SRControl, 0);
     EXPECT_EQ(p.items[engine::ItemFreeOT].Units, 2);
-    EXPECT_EQ(column("select Fieldname from DefineField order by Fieldid"), QStringList({"Field1", "Field4"}));
+    EXPECT_EQ(column("select Fieldname from DefineField order by Fieldid"),
+              QStringList({"Field1", "Field4"}));
     // A created item holds only its name: the columns' defaults.
     EXPECT_EQ(p.items[engine::ItemEarly].Units, 0);
     EXPECT_DOUBLE_EQ(p.items[engine::ItemEarly].MinUnit, 1);
@@ -121,7 +127,7 @@ TEST_P(ParameterStore, StoringTheParametersRenamesTheFirstDepartmentAndKeepsOneD
 
 TEST_P(ParameterStore, LeaveClassesAndFieldValuesRoundTrip)
 {
-    engine::TLeaveClass c{0, "事假", 0x00FF8000, "事"};
+    engine::TLeaveClass c {0, "事假", 0x00FF8000, "事"};
     ASSERT_TRUE(addLeaveClass(db(), c).ok());
     EXPECT_GT(c.Classid, 0);
     c.Showas = "S";
@@ -141,16 +147,17 @@ TEST_P(ParameterStore, LeaveClassesAndFieldValuesRoundTrip)
     ASSERT_TRUE(deleteFieldValue(db(), "Field2", "本科").ok());
     QStringList values;
     ASSERT_TRUE(readFieldValues(db(), "Field2", values).ok());
-    EXPECT_EQ(values, QStringList{"硕士"});
+    EXPECT_EQ(values, QStringList {"硕士"});
     ASSERT_TRUE(readFieldValues(db(), "Field3", values).ok());
-    EXPECT_EQ(values, QStringList{"本科"});
+    EXPECT_EQ(values, QStringList {"本科"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ParameterStore, ::testing::ValuesIn(testdb::allEngines()), testdb::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ParameterStore, ::testing::ValuesIn(testdb::allEngines()),
+                         testdb::engineName);
 
 TEST(LeaveClassName, MustDifferFromOtherClassesAndTheFixedStatisticFields)
 {
-    const std::vector<engine::TLeaveClass> classes{{1, "事假", 0, ""}, {2, "病假", 0, ""}};
+    const std::vector<engine::TLeaveClass> classes {{1, "事假", 0, ""}, {2, "病假", 0, ""}};
     struct Case {
         int own;
         const char* name;
@@ -160,7 +167,7 @@ TEST(LeaveClassName, MustDifferFromOtherClassesAndTheFixedStatisticFields)
         {0, "婚假", LeaveNameProblem::None},
         {0, "病假", LeaveNameProblem::SameAsClass},
         {1, " 病假 ", LeaveNameProblem::SameAsClass},
-        {2, "病假", LeaveNameProblem::None},          // a class keeps its own name
+        {2, "病假", LeaveNameProblem::None}, // a class keeps its own name
         {0, "latetime", LeaveNameProblem::FixedField},
         {0, "Leave", LeaveNameProblem::FixedField},
         {0, "Attrate", LeaveNameProblem::FixedField},

@@ -3,8 +3,8 @@
 #include "data_module.h"
 #include "frmmain.h"
 #include "message_box.h"
-#include "oplog_wiring.h"
 #include "operation_log_point.h"
+#include "oplog_wiring.h"
 #include "parameter_store.h"
 #include "params_wiring.h"
 #include "rights.h"
@@ -55,14 +55,15 @@ TEST(Wiring, StartUpLoadsTheParametersAndAConnectionChangeIsLoggedInTheDatabaseL
             EXPECT_TRUE(a->isEnabled()) << item;
         }
 
-        operators::writeOperationLog("增加管理员 Li");   // what the operator screen hands over
+        operators::writeOperationLog("增加管理员 Li"); // what the operator screen hands over
         frmmain.changeConnection(second.connectionString());
         EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
     }
     dm.close();
     Query q = first.db().query("select OPid, OPlog from OPLog order by Logid");
     QStringList entries;
-    while (q.next()) entries << QString::number(q.integer("OPid")) + " " + q.text("OPlog");
+    while (q.next())
+        entries << QString::number(q.integer("OPid")) + " " + q.text("OPlog");
     EXPECT_EQ(entries, QStringList({"0 增加管理员 Li", "0 将数据库连接到：" + second.db().filePath()}));
     EXPECT_EQ(second.db().scalar("select count(*) from OPLog").toInt(), 0);
     EXPECT_EQ(second.db().scalar("select count(*) from Statitems").toInt(), 9);

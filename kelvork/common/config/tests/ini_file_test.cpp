@@ -30,19 +30,19 @@ TEST(IniFile, ReadsByWindowsProfileRules)
 {
     QTemporaryDir dir;
     const QString path = writeFile(dir,
-        "\xEF\xBB\xBF; comment\r\n"
-        "garbage before any section\r\n"
-        "[SysControl]\r\n"
-        "  language = 2  \r\n"
-        "LANGUAGE=3\r\n"               // second spelling: first match wins
-        "no equals sign here\r\n"
-        "Empty=\r\n"
-        "Quoted=\"a b\"\r\n"
-        "Path=C:\\a\\n%d'x\r\n"        // no escape processing
-        "[syscontrol]\r\n"
-        "LoginType=7\r\n"              // second section of the same name is never read
-        "[Options]\r\n"
-        "Selected_User=4\r\n");
+                                   "\xEF\xBB\xBF; comment\r\n"
+                                   "garbage before any section\r\n"
+                                   "[SysControl]\r\n"
+                                   "  language = 2  \r\n"
+                                   "LANGUAGE=3\r\n" // second spelling: first match wins
+                                   "no equals sign here\r\n"
+                                   "Empty=\r\n"
+                                   "Quoted=\"a b\"\r\n"
+                                   "Path=C:\\a\\n%d'x\r\n" // no escape processing
+                                   "[syscontrol]\r\n"
+                                   "LoginType=7\r\n" // second section of the same name is never read
+                                   "[Options]\r\n"
+                                   "Selected_User=4\r\n");
     const IniFile ini(path);
     EXPECT_TRUE(ini.exists());
     EXPECT_EQ(ini.value("SYSCONTROL", "Language"), "2");
@@ -66,8 +66,8 @@ TEST(IniFile, MissingFileGivesDefaults)
 TEST(IniFile, WritingKeepsOtherLinesAndReplacesFirstMatch)
 {
     QTemporaryDir dir;
-    const QString path = writeFile(dir,
-        "; keep me\r\n[SYSCONTROL]\r\nLanguage=2\r\n\r\n[OPTIONS]\r\nSelected_User=1\r\nodd line\r\n");
+    const QString path = writeFile(
+        dir, "; keep me\r\n[SYSCONTROL]\r\nLanguage=2\r\n\r\n[OPTIONS]\r\nSelected_User=1\r\nodd line\r\n");
     IniFile ini(path);
     ini.setValue("options", "SELECTED_USER", "9");
     ini.setValue("OPTIONS", "Selected_Dept", "总公司");
@@ -75,7 +75,8 @@ TEST(IniFile, WritingKeepsOtherLinesAndReplacesFirstMatch)
     ini.setValue("NEW", "K", "v");
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(QString::fromUtf8(readFile(path)),
-              "; keep me\r\n[SYSCONTROL]\r\nLanguage=2\r\nDBConnection=Provider=SQLite;Data Source=/x/Rud2003.db\r\n"
+              "; keep me\r\n[SYSCONTROL]\r\nLanguage=2\r\nDBConnection=Provider=SQLite;Data "
+              "Source=/x/Rud2003.db\r\n"
               "\r\n[OPTIONS]\r\nSELECTED_USER=9\r\nSelected_Dept=总公司\r\nodd line\r\n\r\n[NEW]\r\nK=v\r\n");
     EXPECT_EQ(IniFile::readString(path, "OPTIONS", "Selected_Dept"), "总公司");
 }

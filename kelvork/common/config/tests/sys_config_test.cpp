@@ -45,14 +45,18 @@ TEST(SysConfig, MissingFileGivesEveryDefault)
 
 TEST(SysConfig, ClassShiftTypeDefaultFollowsLanguage)
 {
-    struct Case { const char* file; int language; int classShiftType; };
+    struct Case {
+        const char* file;
+        int language;
+        int classShiftType;
+    };
     const Case cases[] = {
-        {"[SYSCONTROL]\nLanguage=2\n", 2, 0},                       // English: no floating periods
+        {"[SYSCONTROL]\nLanguage=2\n", 2, 0}, // English: no floating periods
         {"[SYSCONTROL]\nLanguage=1\n", 1, 1},
         {"[SYSCONTROL]\nLanguage=3\n", 3, 1},
-        {"[SYSCONTROL]\nLanguage=5\n", 1, 1},                       // unknown counts as 1
-        {"[SYSCONTROL]\nLanguage=2\nClassShiftType=1\n", 2, 1},     // an explicit value wins
-        {"[sysControl]\nlanguage=2\nCLASSSHIFTTYPE=abc\n", 2, 0},   // names ignore case; junk -> default
+        {"[SYSCONTROL]\nLanguage=5\n", 1, 1},                     // unknown counts as 1
+        {"[SYSCONTROL]\nLanguage=2\nClassShiftType=1\n", 2, 1},   // an explicit value wins
+        {"[sysControl]\nlanguage=2\nCLASSSHIFTTYPE=abc\n", 2, 0}, // names ignore case; junk -> default
     };
     for (const Case& k : cases) {
         ConfigFolder c;

@@ -42,7 +42,7 @@ struct Screen {
     QComboBox* fromDatabase;
     QListWidget* checks;
     QTableView* grid;
-    QStandardItemModel model{0, 2};
+    QStandardItemModel model {0, 2};
     QTabWidget* tabs;
     QAction* save;
     QAction* own;
@@ -83,7 +83,7 @@ struct Screen {
         menu = bar->addMenu("系统(&S)");
         menu->setObjectName("S1");
         menu->addAction(own);
-        menu->addAction("关于(&A)...")->setObjectName("A1");  // no tip of its own
+        menu->addAction("关于(&A)...")->setObjectName("A1"); // no tip of its own
     }
 };
 
@@ -127,7 +127,7 @@ TEST(ApplyTexts, EveryKindOfControlTakesItsKey)
     EXPECT_EQ(s.dialog.windowTitle(), "Demo");
     EXPECT_EQ(s.dialog.font().family(), "DejaVu Sans");
     EXPECT_EQ(s.dialog.font().pointSize(), 11);
-    EXPECT_EQ(s.inGroup->font().family(), "DejaVu Sans");  // children inherit the screen's font
+    EXPECT_EQ(s.inGroup->font().family(), "DejaVu Sans"); // children inherit the screen's font
     EXPECT_EQ(s.label->text(), "Name:");
     EXPECT_TRUE(s.picture->text().isEmpty());
     EXPECT_FALSE(s.picture->pixmap().isNull());
@@ -135,11 +135,11 @@ TEST(ApplyTexts, EveryKindOfControlTakesItsKey)
     EXPECT_EQ(s.speed->toolTip(), "Log in");
     EXPECT_EQ(s.group->title(), "Attendance");
     EXPECT_EQ(s.inGroup->text(), "Attendance no.");
-    ASSERT_EQ(s.combo->count(), 2);  // the closing line break makes no third item
+    ASSERT_EQ(s.combo->count(), 2); // the closing line break makes no third item
     EXPECT_EQ(s.combo->itemText(0), "Male");
     EXPECT_EQ(s.combo->itemText(1), "Female");
     EXPECT_EQ(s.fromDatabase->itemText(0), "Admin");
-    ASSERT_EQ(s.checks->count(), 3);  // renamed in order, the third keeps its text
+    ASSERT_EQ(s.checks->count(), 3); // renamed in order, the third keeps its text
     EXPECT_EQ(s.checks->item(0)->text(), "One");
     EXPECT_EQ(s.checks->item(1)->text(), "Two");
     EXPECT_EQ(s.checks->item(2)->text(), "三");
@@ -157,7 +157,7 @@ TEST(ApplyTexts, MissingFileKeepsBuiltInTextsAndRecordsTheKeysWithTheirDefaults)
     QTemporaryDir dir;
     texts::configure(dir.path(), 1);
     Screen s;
-    s.grid->setProperty(texts::kColumnNamesProperty, QStringList{"DB_OPName", "DB_OPId"});
+    s.grid->setProperty(texts::kColumnNamesProperty, QStringList {"DB_OPName", "DB_OPId"});
     texts::KeyRecorder recorder;
     texts::applyToScreen(&s.dialog, "FrmDemo");
 
@@ -173,13 +173,14 @@ TEST(ApplyTexts, MissingFileKeepsBuiltInTextsAndRecordsTheKeysWithTheirDefaults)
         if (!e.defaultText.isEmpty())
             withText << e.section + "/" + e.key + "=" + e.defaultText;
     withText.sort();
-    QStringList expected{
-        "FrmDemo/A1.Caption=关于(&A)...", "FrmDemo/C_limit.Items.Text=一\n二\n三", "FrmDemo/DB_OPId.Caption=编号",
-        "FrmDemo/DB_OPName.Caption=姓名", "FrmDemo/FrmDemo.Caption=演示",
-        "FrmDemo/G_Attset.Caption=考勤", "FrmDemo/L_kq.Caption=考勤号", "FrmDemo/L_xb.Items.Text=男\n女",
-        "FrmDemo/Label1.Caption=姓名:", "FrmDemo/S1.Caption=系统(&S)", "FrmDemo/SP_OK.Caption=确定(&O)",
-        "FrmDemo/T_Print.Caption=打印", "FrmDemo/T_Print.Hint=打印列表",
-        "FrmDemo/Tabsheet1.Caption=基本", "FrmUser/T_Save.Caption=保存(&S)"};
+    QStringList expected {"FrmDemo/A1.Caption=关于(&A)...", "FrmDemo/C_limit.Items.Text=一\n二\n三",
+                          "FrmDemo/DB_OPId.Caption=编号",   "FrmDemo/DB_OPName.Caption=姓名",
+                          "FrmDemo/FrmDemo.Caption=演示",   "FrmDemo/G_Attset.Caption=考勤",
+                          "FrmDemo/L_kq.Caption=考勤号",    "FrmDemo/L_xb.Items.Text=男\n女",
+                          "FrmDemo/Label1.Caption=姓名:",   "FrmDemo/S1.Caption=系统(&S)",
+                          "FrmDemo/SP_OK.Caption=确定(&O)", "FrmDemo/T_Print.Caption=打印",
+                          "FrmDemo/T_Print.Hint=打印列表",  "FrmDemo/Tabsheet1.Caption=基本",
+                          "FrmUser/T_Save.Caption=保存(&S)"};
     expected.sort();
-    EXPECT_EQ(withText, expected);  // the picture and the database-filled list are not asked for
+    EXPECT_EQ(withText, expected); // the picture and the database-filled list are not asked for
 }

@@ -27,10 +27,12 @@ TEST(TextLookup, LanguageChoosesTheFileAndUnknownValuesReadSimplifiedChinese)
     writeFile(dir.filePath("Kelvork.chs"), "[Resource]\nNoRight=chs\n");
     writeFile(dir.filePath("Kelvork.en"), "[Resource]\nNoRight=en\n");
     writeFile(dir.filePath("Kelvork.cht"), "[Resource]\nNoRight=cht\n");
-    const struct { int language; const char* expected; } cases[] = {
-        {1, "chs"}, {2, "en"}, {3, "cht"}, {5, "chs"}, {0, "chs"}, {-2, "chs"}};
+    const struct {
+        int language;
+        const char* expected;
+    } cases[] = {{1, "chs"}, {2, "en"}, {3, "cht"}, {5, "chs"}, {0, "chs"}, {-2, "chs"}};
     for (const auto& c : cases) {
-        texts::configure(dir.path(), c.language);  // no trailing slash: one is added
+        texts::configure(dir.path(), c.language); // no trailing slash: one is added
         EXPECT_EQ(texts::resource("NoRight", "built-in"), c.expected) << "Language " << c.language;
     }
     texts::configure(dir.path() + "/", 5);
@@ -49,14 +51,15 @@ TEST(TextLookup, LineBreakSequenceAndEmptyValues)
               "Empty=\n"
               "Plain=a\\rb\\n%d\n");
     texts::configure(dir.path(), 1);
-    const struct { const char* key; const char* expected; } cases[] = {
-        {"Two", "first\nsecond"},
-        {"Leading", "second"},          // only the leading break is dropped
-        {"Inner", "a\n\nb\n"},          // later empty pieces stay
-        {"OnlyBreak", "dflt"},          // nothing left: the default
-        {"Empty", "dflt"},              // present but empty: the default
-        {"Missing", "dflt"},
-        {"Plain", "a\\rb\\n%d"},        // half sequences are not escapes
+    const struct {
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Two", "first\nsecond"}, {"Leading", "second"},   // only the leading break is dropped
+        {"Inner", "a\n\nb\n"},                             // later empty pieces stay
+        {"OnlyBreak", "dflt"},                             // nothing left: the default
+        {"Empty", "dflt"},                                 // present but empty: the default
+        {"Missing", "dflt"},      {"Plain", "a\\rb\\n%d"}, // half sequences are not escapes
     };
     for (const auto& c : cases)
         EXPECT_EQ(texts::resource(c.key, "dflt"), QString::fromUtf8(c.expected)) << c.key;
@@ -82,7 +85,7 @@ TEST(TextLookup, DeletedOrChangedFileIsSeenAtOnce)
 TEST(TextLookup, FontFromLanguageOptionsFallsBackToAnInstalledChineseFamily)
 {
     QTemporaryDir dir;
-    texts::configure(dir.path(), 1);  // no file: 宋体, 9, 1
+    texts::configure(dir.path(), 1); // no file: 宋体, 9, 1
     EXPECT_EQ(kelvork::fontSet().name, "宋体");
     EXPECT_EQ(kelvork::fontSet().size, 9);
     EXPECT_EQ(kelvork::fontSet().charSet, 1);
@@ -102,6 +105,6 @@ TEST(TextLookup, FontFromLanguageOptionsFallsBackToAnInstalledChineseFamily)
 
     writeFile(dir.filePath("Kelvork.cht"), "[LanguageOptions]\nFontName=細明體\nFontSize=x\n");
     texts::configure(dir.path(), 3);
-    EXPECT_EQ(kelvork::fontSet().size, 9);  // unreadable size: the default
+    EXPECT_EQ(kelvork::fontSet().size, 9); // unreadable size: the default
     EXPECT_EQ(texts::resolveFontFamily("細明體", 3), "Noto Sans CJK TC");
 }

@@ -23,8 +23,12 @@ TEST(ColumnVisibility, StoredZeroHidesEverythingElseShows)
     QSettings& s = gridLayoutSettings();
     s.remove("UserInfo");
     EXPECT_TRUE(columnVisible(path)) << "a missing value counts as visible";
-    struct Case { const char* stored; bool visible; };
-    for (const Case& c : {Case{"0", false}, Case{"1", true}, Case{"", true}, Case{"00", true}, Case{"False", true}}) {
+    struct Case {
+        const char* stored;
+        bool visible;
+    };
+    for (const Case& c :
+         {Case {"0", false}, Case {"1", true}, Case {"", true}, Case {"00", true}, Case {"False", true}}) {
         s.setValue("UserInfo/Columns/DB_UserColumn7/Visible", QString::fromLatin1(c.stored));
         EXPECT_EQ(columnVisible(path), c.visible) << c.stored;
     }

@@ -41,12 +41,13 @@ QByteArray zipMember(const QString& path, const char* member)
 }
 
 struct Grid {
-    QStandardItemModel model{0, 3};
+    QStandardItemModel model {0, 3};
     QTableView view;
     Grid()
     {
         model.setHorizontalHeaderLabels({"工号", "姓名", "Hidden"});
-        model.appendRow({new QStandardItem("12"), new QStandardItem("张三\t\"x\" 100%"), new QStandardItem("h")});
+        model.appendRow(
+            {new QStandardItem("12"), new QStandardItem("张三\t\"x\" 100%"), new QStandardItem("h")});
         auto* n = new QStandardItem;
         n->setData(7.5, Qt::EditRole);
         model.appendRow({n, new QStandardItem("李四"), new QStandardItem("h")});
@@ -59,7 +60,11 @@ struct Grid {
 
 TEST(ListExport, ExtensionIsForcedByTheChosenFilter)
 {
-    struct Case { const char* in; ExportFormat f; const char* out; };
+    struct Case {
+        const char* in;
+        ExportFormat f;
+        const char* out;
+    };
     const Case cases[] = {
         {"/tmp/Report.dat", ExportFormat::Text, "/tmp/Report.txt"},
         {"/tmp/Report", ExportFormat::Text, "/tmp/Report.txt"},
@@ -78,7 +83,7 @@ TEST(ListExport, FilterOffersTextAndXlsx)
     QTemporaryDir dir;
     kelvork::texts::configure(dir.path() + u'/', 1);
     EXPECT_EQ(exportFilter(), QStringLiteral("文本文档 (*.txt);;Microsoft Excel 文件 (*.xlsx)"));
-    QFile f(dir.path() + "/Kelvork.en");   // an old language file naming *.xls still gets .xlsx
+    QFile f(dir.path() + "/Kelvork.en"); // an old language file naming *.xls still gets .xlsx
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Resource]\nSaveDialogOutFilter=Text (*.txt)|*.txt|Excel (*.xls)|*.xls\n");
     f.close();
@@ -93,7 +98,10 @@ TEST(ListExport, TextExportWritesReportTxtAndTellsWhere)
     kelvork::texts::configure(dir.path() + u'/', 1);
     Grid g;
     QStringList notices;
-    ScopedMessageBoxHook hook([&](MessageKind, const QString&, const QString& t) { notices << t; return true; });
+    ScopedMessageBoxHook hook([&](MessageKind, const QString&, const QString& t) {
+        notices << t;
+        return true;
+    });
     const QString written = exportListTo(nullptr, &g.view, dir.path() + "/Report.dat", ExportFormat::Text);
     EXPECT_EQ(written, dir.path() + "/Report.txt");
     EXPECT_FALSE(QFile::exists(dir.path() + "/Report.dat"));
@@ -116,7 +124,8 @@ TEST(ListExport, ExistingFileIsReplacedOnlyAfterOk)
     QStringList asked;
     bool ok = false;
     ScopedMessageBoxHook hook([&](MessageKind k, const QString&, const QString& t) {
-        if (k == MessageKind::Confirmation) asked << t;
+        if (k == MessageKind::Confirmation)
+            asked << t;
         return ok;
     });
     EXPECT_TRUE(exportListTo(nullptr, &g.view, path, ExportFormat::Text).isEmpty());
@@ -125,7 +134,7 @@ TEST(ListExport, ExistingFileIsReplacedOnlyAfterOk)
     EXPECT_EQ(asked[0], QStringLiteral("此文件夹中已包含一个名为\" Report.txt \"的文件,\n是否替换现有文件?"));
     ok = true;
     EXPECT_EQ(exportListTo(nullptr, &g.view, path, ExportFormat::Text), path);
-    EXPECT_TRUE(readAll(path).startsWith("\xe5\xb7\xa5"));   // 工
+    EXPECT_TRUE(readAll(path).startsWith("\xe5\xb7\xa5")); // 工
 }
 
 TEST(ListExport, SpreadsheetIsARealXlsx)
@@ -134,7 +143,8 @@ TEST(ListExport, SpreadsheetIsARealXlsx)
     kelvork::texts::configure(dir.path() + u'/', 1);
     Grid g;
     ScopedMessageBoxHook hook([](MessageKind, const QString&, const QString&) { return true; });
-    const QString written = exportListTo(nullptr, &g.view, dir.path() + "/Report.dat", ExportFormat::Spreadsheet);
+    const QString written =
+        exportListTo(nullptr, &g.view, dir.path() + "/Report.dat", ExportFormat::Spreadsheet);
     ASSERT_EQ(written, dir.path() + "/Report.xlsx");
     EXPECT_TRUE(readAll(written).startsWith("PK\x03\x04"));
     EXPECT_FALSE(QFile::exists(written + ".part"));
@@ -152,8 +162,11 @@ TEST(ListExport, UnwritableTargetIsReportedNotClaimed)
     kelvork::texts::configure(dir.path() + u'/', 1);
     Grid g;
     QList<MessageKind> kinds;
-    ScopedMessageBoxHook hook([&](MessageKind k, const QString&, const QString&) { kinds << k; return true; });
+    ScopedMessageBoxHook hook([&](MessageKind k, const QString&, const QString&) {
+        kinds << k;
+        return true;
+    });
     for (ExportFormat f : {ExportFormat::Text, ExportFormat::Spreadsheet})
         EXPECT_TRUE(exportListTo(nullptr, &g.view, dir.path() + "/no/such/folder/R.txt", f).isEmpty());
-    EXPECT_EQ(kinds, (QList<MessageKind>{MessageKind::Warning, MessageKind::Warning}));
+    EXPECT_EQ(kinds, (QList<MessageKind> {MessageKind::Warning, MessageKind::Warning}));
 }

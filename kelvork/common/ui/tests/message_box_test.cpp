@@ -11,8 +11,12 @@ using namespace kelvork::ui;
 TEST(MessageBox, KindsCarryTheirCaptionsAndTheHookAnswers)
 {
     QTemporaryDir dir;
-    kelvork::texts::configure(dir.path() + u'/', 1);   // no language file: built-in texts
-    struct Seen { MessageKind kind; QString caption; QString text; };
+    kelvork::texts::configure(dir.path() + u'/', 1); // no language file: built-in texts
+    struct Seen {
+        MessageKind kind;
+        QString caption;
+        QString text;
+    };
     QList<Seen> seen;
     bool answer = false;
     ScopedMessageBoxHook hook([&](MessageKind k, const QString& c, const QString& t) {

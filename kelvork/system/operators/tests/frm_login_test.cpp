@@ -46,7 +46,7 @@ TEST_F(Login, ThreeWrongPasswordsOfDifferentNamesEndTheProgram)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.loggedIn());
     EXPECT_FALSE(CZY().loggedIn);
-    EXPECT_EQ(texts(), (QStringList{kErrorPwd2, kErrorPwd1, "管理员密码输入错误，系统终止运行！"}));
+    EXPECT_EQ(texts(), (QStringList {kErrorPwd2, kErrorPwd1, "管理员密码输入错误，系统终止运行！"}));
     for (const auto& m : messages_)
         EXPECT_EQ(m.kind, ui::MessageKind::Notice);
 }
@@ -57,13 +57,13 @@ TEST_F(Login, TwoWrongThenRightLogsInWithTheStoredRights)
     TFrmLogin dialog(db(), "2");
     EXPECT_TRUE(dialog.U_name_cmb->isHidden());
     dialog.show();
-    attempt(dialog, "zhang", "Secret");  // case matters
+    attempt(dialog, "zhang", "Secret"); // case matters
     attempt(dialog, "zhang", "");
     attempt(dialog, "zhang", "secret");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.loggedIn());
     EXPECT_EQ(dialog.failures(), 2);
-    EXPECT_EQ(texts(), (QStringList{kErrorPwd2, kErrorPwd1}));
+    EXPECT_EQ(texts(), (QStringList {kErrorPwd2, kErrorPwd1}));
     EXPECT_EQ(CZY().Opid, id);
     EXPECT_EQ(CZY().name, "zhang");
     EXPECT_EQ(CZY().password, "secret");
@@ -81,7 +81,7 @@ TEST_F(Login, UnknownNamesStayInTheDialogAndCountNoFailure)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.failures(), 0);
     EXPECT_EQ(texts(), QStringList(4, "管理员输入错误！"));
-    EXPECT_EQ(dialog.U_name->selectedText(), "zhang' --");  // the typed name is selected again
+    EXPECT_EQ(dialog.U_name->selectedText(), "zhang' --"); // the typed name is selected again
     attempt(dialog, "zhang", "1");
     EXPECT_TRUE(dialog.loggedIn());
 }

@@ -1,6 +1,6 @@
 #include "frm_op.h"
-#include "operation_log_point.h"
 #include "language_check.h"
+#include "operation_log_point.h"
 #include "operator_fixture.h"
 
 #include <QAction>
@@ -22,9 +22,9 @@ protected:
     void SetUp() override
     {
         OperatorFixture::SetUp();
-        addDept("总公司", 0);  // 1
-        addDept("生产部", 1);  // 2
-        addDept("财务部", 1);  // 3
+        addDept("总公司", 0); // 1
+        addDept("生产部", 1); // 2
+        addDept("财务部", 1); // 3
         admin_ = addOperator("Admin", "", kAllRights, "A1ZA2ZA3Z");
         zhang_ = addOperator("zhang", "1", "YNYNNNNNNNNNNNNNNNNNNNNNNNNNNNNN", "A2Z");
         li_ = addOperator("li", "2", "", "A3Z");
@@ -57,13 +57,14 @@ protected:
     static void setChecks(QListWidget* list, const QString& pattern)
     {
         for (int i = 0; i < list->count(); ++i)
-            list->item(i)->setCheckState(i < pattern.size() && pattern[i] == 'Y' ? Qt::Checked : Qt::Unchecked);
+            list->item(i)->setCheckState(i < pattern.size() && pattern[i] == 'Y' ? Qt::Checked
+                                                                                 : Qt::Unchecked);
     }
     static bool browsing(const TFrmop& s)
     {
-        return s.T_Insert->isEnabled() && s.T_Del->isEnabled() && s.T_Edit->isEnabled()
-            && s.DB_OP->isEnabled() && !s.T_Save->isEnabled() && !s.T_Cancel->isEnabled()
-            && !s.C_limit->isEnabled();
+        return s.T_Insert->isEnabled() && s.T_Del->isEnabled() && s.T_Edit->isEnabled() &&
+            s.DB_OP->isEnabled() && !s.T_Save->isEnabled() && !s.T_Cancel->isEnabled() &&
+            !s.C_limit->isEnabled();
     }
 
     TDM dm_;
@@ -92,7 +93,7 @@ TEST_F(Frmop, ShowsEachOperatorsNameChecksAndMarks)
     EXPECT_EQ(checks(screen.C_limit), "YNYNNNNNNNNNNNNN");
     EXPECT_EQ(checks(screen.DeptList), "NYN");
 
-    choose(screen, 2);  // an empty Authority counts as every right
+    choose(screen, 2); // an empty Authority counts as every right
     EXPECT_EQ(checks(screen.C_limit), QString(16, 'Y'));
     EXPECT_EQ(checks(screen.DeptList), "NNY");
 }
@@ -101,7 +102,7 @@ TEST_F(Frmop, AddingStoresTheDefaultPasswordAndLogsTheNewName)
 {
     TFrmop screen(dm_);
     screen.show();
-    choose(screen, 1);  // zhang's checks and marks are the new operator's start
+    choose(screen, 1); // zhang's checks and marks are the new operator's start
     screen.T_Insert->trigger();
     EXPECT_EQ(screen.mode(), 1);
     EXPECT_TRUE(screen.U_Name->text().isEmpty());
@@ -124,10 +125,10 @@ TEST_F(Frmop, AddingStoresTheDefaultPasswordAndLogsTheNewName)
     EXPECT_EQ(unscramblePassword(stored->pwd), "517306");
     EXPECT_EQ(stored->authority, "NNNYYNNNNNNNNNNY" + QString(16, 'N'));
     EXPECT_EQ(stored->deptpower, "A2ZA3Z");
-    EXPECT_EQ(log_, QStringList{"增加管理员 王五"});
-    EXPECT_EQ(screen.U_Name->text(), "王五");  // the new row is the current one
+    EXPECT_EQ(log_, QStringList {"增加管理员 王五"});
+    EXPECT_EQ(screen.U_Name->text(), "王五"); // the new row is the current one
 
-    choose(screen, 2);  // another row shows its own values again
+    choose(screen, 2); // another row shows its own values again
     EXPECT_EQ(screen.U_Name->text(), "li");
     EXPECT_EQ(checks(screen.DeptList), "NNY");
 }
@@ -176,7 +177,7 @@ TEST_F(Frmop, EditingOneselfRefreshesTheLoggedInRecord)
     EXPECT_EQ(CZY().password, "");
     EXPECT_FALSE(hasRight(4));
 
-    choose(screen, 1);  // someone else: the record stays
+    choose(screen, 1); // someone else: the record stays
     screen.T_Edit->trigger();
     screen.T_Save->trigger();
     EXPECT_EQ(changed.count(), 1);
@@ -204,9 +205,9 @@ TEST_F(Frmop, DeletingAsksAndNobodyDeletesHimself)
     confirmAnswer_ = true;
     screen.T_Del->trigger();
     EXPECT_FALSE(findOperatorById(db(), zhang_));
-    EXPECT_EQ(log_, QStringList{"删除管理员 zhang"});
+    EXPECT_EQ(log_, QStringList {"删除管理员 zhang"});
     EXPECT_EQ(dm_.QryOP->rowCount(), 2);
-    EXPECT_EQ(screen.U_Name->text(), "li");  // the row after the deleted one
+    EXPECT_EQ(screen.U_Name->text(), "li"); // the row after the deleted one
 }
 
 TEST_F(Frmop, ClosingWithAnOpenEntryAsksToSave)

@@ -43,7 +43,8 @@ TEST_F(FrmPass, WrongOldOrUnequalNewPasswordsChangeNothing)
     enter(dialog, "OLD", "new", "new");
     enter(dialog, "old", "new", "New");
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(texts(), (QStringList{"旧密码输入不正确，请重新输入！", "输入的新密码和确认密码不一致，请重新输入！"}));
+    EXPECT_EQ(texts(),
+              (QStringList {"旧密码输入不正确，请重新输入！", "输入的新密码和确认密码不一致，请重新输入！"}));
     for (const auto& m : messages_)
         EXPECT_EQ(m.kind, ui::MessageKind::Warning);
     EXPECT_EQ(storedPassword(), "old");
@@ -55,13 +56,13 @@ TEST_F(FrmPass, NewPasswordIsStoredScrambledAndBecomesTheRecords)
     TFrmPass dialog(db());
     dialog.show();
     enter(dialog, "old", "新密码9", "新密码9");
-    EXPECT_EQ(texts(), QStringList{"管理员密码修改成功！"});
+    EXPECT_EQ(texts(), QStringList {"管理员密码修改成功！"});
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(findOperatorById(db(), id_)->pwd, scramblePassword("新密码9"));
     EXPECT_EQ(storedPassword(), "新密码9");
     EXPECT_EQ(CZY().password, "新密码9");
 
-    TFrmPass again(db());  // an empty password is a password too
+    TFrmPass again(db()); // an empty password is a password too
     again.show();
     enter(again, "新密码9", "", "");
     EXPECT_EQ(findOperatorById(db(), id_)->pwd, "");

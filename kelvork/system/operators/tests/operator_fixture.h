@@ -37,17 +37,19 @@ protected:
 
     Database& db() { return tdb_.db(); }
 
-    int addOperator(const QString& name, const QString& password,
-                    const QString& authority = kAllRights, const QString& deptpower = "A1Z")
+    int addOperator(const QString& name, const QString& password, const QString& authority = kAllRights,
+                    const QString& deptpower = "A1Z")
     {
         int id = 0;
-        EXPECT_TRUE(insertOperator(db(), {0, name, scramblePassword(password), authority, deptpower}, &id).ok());
+        EXPECT_TRUE(
+            insertOperator(db(), {0, name, scramblePassword(password), authority, deptpower}, &id).ok());
         return id;
     }
     void addDept(const QString& name, int sup)
     {
-        ASSERT_TRUE(db().exec("insert into Dept (Deptname, SupDeptid) values (:N, :S)",
-                              {{"N", name}, {"S", sup}}).ok());
+        ASSERT_TRUE(
+            db().exec("insert into Dept (Deptname, SupDeptid) values (:N, :S)", {{"N", name}, {"S", sup}})
+                .ok());
     }
     // Writes the English language file and switches the texts to it.
     void writeLanguageFile(const QByteArray& content)
@@ -66,11 +68,11 @@ protected:
         return out;
     }
 
-    kelvork::testdb::TestDatabase tdb_{Engine::SQLite};
+    kelvork::testdb::TestDatabase tdb_ {Engine::SQLite};
     QTemporaryDir textsDir_;
     QList<Message> messages_;
-    bool confirmAnswer_ = true;  // the operator's OK or Cancel to the next confirmations
-    ui::ScopedMessageBoxHook hook_{[this](ui::MessageKind kind, const QString&, const QString& text) {
+    bool confirmAnswer_ = true; // the operator's OK or Cancel to the next confirmations
+    ui::ScopedMessageBoxHook hook_ {[this](ui::MessageKind kind, const QString&, const QString& text) {
         messages_.append({kind, text});
         return confirmAnswer_;
     }};

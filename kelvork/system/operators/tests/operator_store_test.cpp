@@ -27,14 +27,16 @@ protected:
 
     void addDept(const QString& name, int sup)
     {
-        ASSERT_TRUE(db().exec("insert into Dept (Deptname, SupDeptid) values (:N, :S)",
-                              {{"N", name}, {"S", sup}}).ok());
+        ASSERT_TRUE(
+            db().exec("insert into Dept (Deptname, SupDeptid) values (:N, :S)", {{"N", name}, {"S", sup}})
+                .ok());
     }
     int addOperator(const QString& name, const QString& password, const QString& authority,
                     const QString& deptpower)
     {
         int id = 0;
-        EXPECT_TRUE(insertOperator(db(), {0, name, scramblePassword(password), authority, deptpower}, &id).ok());
+        EXPECT_TRUE(
+            insertOperator(db(), {0, name, scramblePassword(password), authority, deptpower}, &id).ok());
         return id;
     }
 
@@ -48,8 +50,8 @@ TEST_P(OperatorStore, BootstrapAddsAdminToAnEmptyTable)
     addDept("总公司", 0);
     addDept("生产部", 1);
     ASSERT_TRUE(bootstrapAdmin(db()).ok());
-    ASSERT_TRUE(bootstrapAdmin(db()).ok());  // every start: still one Admin
-    EXPECT_EQ(operatorNames(db()), QStringList{"Admin"});
+    ASSERT_TRUE(bootstrapAdmin(db()).ok()); // every start: still one Admin
+    EXPECT_EQ(operatorNames(db()), QStringList {"Admin"});
     const auto admin = findOperatorByName(db(), "Admin");
     ASSERT_TRUE(admin);
     EXPECT_EQ(admin->pwd, "");
@@ -63,11 +65,11 @@ TEST_P(OperatorStore, BootstrapRestoresTheFirstAdminOfAnyCaseOnly)
     const int clerk = addOperator("clerk", "1", "NNNNNNNNNNNNNNNN", "A1Z");
     const int admin = addOperator("aDmIn", "x", "NNNN", "");
     const int second = addOperator("ADMIN", "y", "NNNN", "");
-    addDept("财务部", 1);  // a department added since the last start
+    addDept("财务部", 1); // a department added since the last start
     ASSERT_TRUE(bootstrapAdmin(db()).ok());
     EXPECT_EQ(findOperatorById(db(), admin)->authority, kAllRights);
     EXPECT_EQ(findOperatorById(db(), admin)->deptpower, "A1ZA2Z");
-    EXPECT_EQ(unscramblePassword(findOperatorById(db(), admin)->pwd), "x");  // password kept
+    EXPECT_EQ(unscramblePassword(findOperatorById(db(), admin)->pwd), "x"); // password kept
     EXPECT_EQ(findOperatorById(db(), second)->authority, "NNNN");
     EXPECT_EQ(findOperatorById(db(), clerk)->authority, "NNNNNNNNNNNNNNNN");
     EXPECT_EQ(operatorNames(db()).size(), 3);
@@ -80,7 +82,7 @@ TEST_P(OperatorStore, NamesAreBoundSoQuotesSimplyMatchOrNot)
     DbStatus status;
     EXPECT_FALSE(findOperatorByName(db(), "x' or '1'='1", &status));
     EXPECT_TRUE(status.ok()) << status.message().toStdString();
-    EXPECT_FALSE(findOperatorByName(db(), "o'brien"));  // exact, as typed
+    EXPECT_FALSE(findOperatorByName(db(), "o'brien")); // exact, as typed
 }
 
 TEST_P(OperatorStore, LoginTypeDecidesWhereTheRightsComeFrom)
@@ -116,16 +118,16 @@ TEST_P(OperatorStore, LoginTypeDecidesWhereTheRightsComeFrom)
 
 TEST_P(OperatorStore, FullTreeOrderLeavesOutDepartmentsWhoseParentComesLater)
 {
-    addDept("总公司", 0);  // 1
-    addDept("孤儿", 3);    // 2: its parent 3 hangs on 4, so 3 comes after it in SupDeptid order
-    addDept("生产部", 4);  // 3
-    addDept("财务部", 1);  // 4
-    addDept("一车间", 1);  // 5
+    addDept("总公司", 0); // 1
+    addDept("孤儿", 3);   // 2: its parent 3 hangs on 4, so 3 comes after it in SupDeptid order
+    addDept("生产部", 4); // 3
+    addDept("财务部", 1); // 4
+    addDept("一车间", 1); // 5
     QStringList shown;
     for (const DeptNode& d : fullDeptTree(db()))
         shown << QString::number(d.depth) + d.Deptname;
     // Parent first, children in the order they were added.
-    EXPECT_EQ(shown, (QStringList{"0总公司", "1财务部", "2生产部", "1一车间"}));
+    EXPECT_EQ(shown, (QStringList {"0总公司", "1财务部", "2生产部", "1一车间"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OperatorStore, ::testing::ValuesIn(testdb::allEngines()),

@@ -9,8 +9,10 @@ using namespace kelvork::operators;
 TEST(Password, ScramblesToTheStoredForm)
 {
     // Stored passwords of existing databases: the exact letters matter.
-    const struct { const char* plain; const char* stored; } cases[] = {
-        {"", ""}, {"abc", "CNGQJQ"}, {"517306", "AVGMDPCNDDBB"}, {"Admin", "DTDRDNJIHU"}};
+    const struct {
+        const char* plain;
+        const char* stored;
+    } cases[] = {{"", ""}, {"abc", "CNGQJQ"}, {"517306", "AVGMDPCNDDBB"}, {"Admin", "DTDRDNJIHU"}};
     for (const auto& c : cases) {
         EXPECT_EQ(scrambleBytes(c.plain), c.stored) << c.plain;
         EXPECT_EQ(scramblePassword(QString::fromLatin1(c.plain)), QString::fromLatin1(c.stored));

@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(tdb_.ok()) << tdb_.error().toStdString();
         texts::configure(textsDir_.path(), 1);
         operators::CZY() = {};
-        lina_ = addOperator("Lina");   // listed before Li
+        lina_ = addOperator("Lina"); // listed before Li
         li_ = addOperator("Li");
         zhang_ = addOperator("zhang");
     }
@@ -35,19 +35,22 @@ protected:
     Database& db() { return tdb_.db(); }
     int addOperator(const QString& name)
     {
-        EXPECT_TRUE(db().exec("insert into OPinfo (Name, Pwd, Authority) values (:N, '', '')", {{"N", name}}).ok());
+        EXPECT_TRUE(
+            db().exec("insert into OPinfo (Name, Pwd, Authority) values (:N, '', '')", {{"N", name}}).ok());
         return int(db().lastInsertId());
     }
     void addEntry(int opid, const QString& optime, const QString& text)
     {
         ASSERT_TRUE(db().exec("insert into OPLog (OPid, Optime, OPlog) values (:I, :T, :L)",
-                              {{"I", opid}, {"T", optime}, {"L", text}}).ok());
+                              {{"I", opid}, {"T", optime}, {"L", text}})
+                        .ok());
     }
     static QStringList shown(const TFrmOpLog& screen, int column)
     {
         QStringList out;
         const auto* m = screen.model();
-        for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, column).data().toString();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, column).data().toString();
         return out;
     }
     static void setSpan(TFrmOpLog& screen, const char* from, const char* to)
@@ -60,10 +63,10 @@ protected:
         screen.E_Time->setTime(t.time());
     }
 
-    testdb::TestDatabase tdb_{Engine::SQLite};
+    testdb::TestDatabase tdb_ {Engine::SQLite};
     QTemporaryDir textsDir_;
     QStringList messages_;
-    ui::ScopedMessageBoxHook hook_{[this](ui::MessageKind, const QString&, const QString& text) {
+    ui::ScopedMessageBoxHook hook_ {[this](ui::MessageKind, const QString&, const QString& text) {
         messages_ << text;
         return true;
     }};
@@ -81,7 +84,7 @@ TEST_F(FrmOpLog, OpensWithEverybodyAndTheLastThirtyDaysAndAnEmptyList)
     EXPECT_EQ(screen.E_Date->date(), QDate::currentDate());
     EXPECT_EQ(screen.S_Time->time(), QTime(0, 0, 1));
     EXPECT_EQ(screen.E_Time->time(), QTime(23, 59, 59));
-    EXPECT_EQ(screen.model()->rowCount(), 0);   // nothing until the first search
+    EXPECT_EQ(screen.model()->rowCount(), 0); // nothing until the first search
     EXPECT_TRUE(screen.DB_Oplog->alternatingRowColors());
     EXPECT_EQ(screen.DB_Oplog->palette().color(QPalette::AlternateBase), QColor(0, 255, 255));
 }

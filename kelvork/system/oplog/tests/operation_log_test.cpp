@@ -16,7 +16,8 @@ class OperationLog : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override
     {
-        if (!tdb_.available()) GTEST_SKIP() << tdb_.skipReason().toStdString();
+        if (!tdb_.available())
+            GTEST_SKIP() << tdb_.skipReason().toStdString();
         ASSERT_TRUE(tdb_.ok()) << tdb_.error().toStdString();
         texts::configure(textsDir_.path(), 1);
         operators::CZY() = {};
@@ -32,12 +33,13 @@ protected:
     {
         std::vector<Row> out;
         Query q = tdb_.db().query("select OPid, OPlog, Optime from OPLog order by Logid");
-        while (q.next()) out.push_back({q.integer("OPid"), q.text("OPlog"), q.text("Optime")});
+        while (q.next())
+            out.push_back({q.integer("OPid"), q.text("OPlog"), q.text("Optime")});
         EXPECT_TRUE(q.ok()) << q.error().toStdString();
         return out;
     }
 
-    testdb::TestDatabase tdb_{GetParam()};
+    testdb::TestDatabase tdb_ {GetParam()};
     QTemporaryDir textsDir_;
 };
 
@@ -69,12 +71,13 @@ TEST_P(OperationLog, AnOverlongTextIsCutToTheColumnAndKept)
     EXPECT_TRUE(r[0].text.startsWith("将数据库连接到：/data/xxx"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, OperationLog, ::testing::ValuesIn(testdb::allEngines()), testdb::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, OperationLog, ::testing::ValuesIn(testdb::allEngines()),
+                         testdb::engineName);
 
 TEST(OperationLogCatalogue, TextsAreCompletedAsTheCatalogueSays)
 {
     QTemporaryDir dir;
-    texts::configure(dir.path(), 1);   // no language file: the built-in texts
+    texts::configure(dir.path(), 1); // no language file: the built-in texts
     struct Case {
         QString got;
         const char* want;
@@ -91,7 +94,8 @@ TEST(OperationLogCatalogue, TextsAreCompletedAsTheCatalogueSays)
         {oplog::WriteOPLog11(), "操作公出/请假处理"},
         {oplog::WriteOPLog12("2004-01-31"), "清除 “ 2004-01-31 ” 之前的数据"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.got, QString::fromUtf8(c.want));
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, QString::fromUtf8(c.want));
 
     // A language file's text wins, and the completion still applies.
     QFile file(dir.filePath("Kelvork.en"));

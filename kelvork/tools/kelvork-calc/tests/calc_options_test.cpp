@@ -10,7 +10,8 @@ std::optional<CalcOptions> parse(const std::vector<std::string>& args, std::stri
 {
     std::string e;
     auto o = ParseCalcOptions(args, e);
-    if (error) *error = e;
+    if (error)
+        *error = e;
     return o;
 }
 
@@ -27,8 +28,9 @@ TEST(CalcOptions, RunWithDefaultsAndWithEveryOption)
     EXPECT_EQ(o->format, OutputFormat::Csv);
     EXPECT_FALSE(o->dept || o->user || o->out);
 
-    o = parse({"--db=a.db", "--from=2004-01-01", "--to", "2004-01-01", "--from-time", "00:00:00", "--to-time=12:30:05",
-               "--dept", "3", "--table", "memrecord2", "--format", "json", "--out", "r.json"});
+    o = parse({"--db=a.db", "--from=2004-01-01", "--to", "2004-01-01", "--from-time", "00:00:00",
+               "--to-time=12:30:05", "--dept", "3", "--table", "memrecord2", "--format", "json", "--out",
+               "r.json"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->fromTime, 0);
     EXPECT_EQ(o->toTime, 12 * 3600 + 30 * 60 + 5);
@@ -48,19 +50,24 @@ TEST(CalcOptions, BadCommandLinesSayWhatIsWrong)
         {{}, "--db FILE is required"},
         {{"--db", "a.db"}, "--from and --to are required (or --init)"},
         {{"--db", "a.db", "--from", "2004-01-01"}, "--from and --to are required (or --init)"},
-        {{"--db", "a.db", "--from", "2004-02-30", "--to", "2004-03-01"}, "--from is not a date yyyy-mm-dd: 2004-02-30"},
-        {{"--db", "a.db", "--from", "2004-01-01", "--to", "2004-1-31"}, "--to is not a date yyyy-mm-dd: 2004-1-31"},
-        {{"--db", "a.db", "--from", "2004-01-02", "--to", "2004-01-01"}, "--from 2004-01-02 is after --to 2004-01-01"},
+        {{"--db", "a.db", "--from", "2004-02-30", "--to", "2004-03-01"},
+         "--from is not a date yyyy-mm-dd: 2004-02-30"},
+        {{"--db", "a.db", "--from", "2004-01-01", "--to", "2004-1-31"},
+         "--to is not a date yyyy-mm-dd: 2004-1-31"},
+        {{"--db", "a.db", "--from", "2004-01-02", "--to", "2004-01-01"},
+         "--from 2004-01-02 is after --to 2004-01-01"},
         {{"--db", "a.db", "--from", "2004-01-01", "--to", "2004-01-01", "--from-time", "24:00:00"},
          "--from-time is not a time HH:mm:ss: 24:00:00"},
         {{"--db", "a.db", "--from", "2004-01-01", "--to", "2004-01-01", "--to-time", "8:00"},
          "--to-time is not a time HH:mm:ss: 8:00"},
-        {{"--db", "a.db", "--from", "2004-01-01", "--to", "2004-01-01", "--dept", "x"}, "--dept is not a department number: x"},
+        {{"--db", "a.db", "--from", "2004-01-01", "--to", "2004-01-01", "--dept", "x"},
+         "--dept is not a department number: x"},
         {{"--db", "a.db", "--from", "2004-01-01", "--to", "2004-01-01", "--dept", "1", "--user", "7"},
          "--dept and --user exclude each other"},
         {{"--db", "a.db", "--from", "2004-01-01", "--to", "2004-01-01", "--table", "MemTab"},
          "--table must be MemRecord2, MemUClass, MemAbnor, MemStat or MemDay: MemTab"},
-        {{"--db", "a.db", "--from", "2004-01-01", "--to", "2004-01-01", "--format", "xml"}, "--format must be csv or json: xml"},
+        {{"--db", "a.db", "--from", "2004-01-01", "--to", "2004-01-01", "--format", "xml"},
+         "--format must be csv or json: xml"},
         {{"--db", "a.db", "--init", "--from", "2004-01-01"}, "--init takes only --db"},
         {{"--db", "a.db", "--db", "b.db"}, "--db is given twice"},
         {{"--db"}, "--db needs a value"},
@@ -84,5 +91,5 @@ TEST(CalcOptions, ShortestRoundTripNumbers)
     EXPECT_EQ(NumberText(-3), "-3");
 }
 
-}  // namespace
-}  // namespace kelvork::calc
+} // namespace
+} // namespace kelvork::calc

@@ -47,9 +47,13 @@ std::vector<QStringList> parseCsv(const QString& text)
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') { field += '"'; ++i; }
-            else if (c == '"') quoted = false;
-            else field += c;
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"')
+                quoted = false;
+            else
+                field += c;
         } else if (c == '"') {
             quoted = true;
         } else if (c == ',') {
@@ -74,12 +78,15 @@ std::vector<std::map<QString, QString>> csvRows(const QString& text, QStringList
 {
     const auto records = parseCsv(text);
     std::vector<std::map<QString, QString>> rows;
-    if (records.empty()) return rows;
-    if (header) *header = records[0];
+    if (records.empty())
+        return rows;
+    if (header)
+        *header = records[0];
     for (std::size_t r = 1; r < records.size(); ++r) {
         EXPECT_EQ(records[r].size(), records[0].size());
         std::map<QString, QString> row;
-        for (int i = 0; i < records[0].size() && i < records[r].size(); ++i) row[records[0][i]] = records[r][i];
+        for (int i = 0; i < records[0].size() && i < records[r].size(); ++i)
+            row[records[0][i]] = records[r][i];
         rows.push_back(row);
     }
     return rows;
@@ -119,16 +126,22 @@ protected:
         exec("insert into Dept (Deptid, Deptname, SupDeptid) values (2, '生产部', 1)");
         exec("insert into Dept (Deptid, Deptname, SupDeptid) values (3, '财务部', 1)");
         exec("insert into Userinfo (Userid, Name, Deptid, IsAtt, Isrest) values ('1', 'Ann', 2, True, True)");
-        exec("insert into Userinfo (Userid, Name, Deptid, IsAtt, Isrest) values ('2', 'Bob, \"B\"', 3, True, True)");
+        exec("insert into Userinfo (Userid, Name, Deptid, IsAtt, Isrest) values ('2', 'Bob, \"B\"', 3, True, "
+             "True)");
         exec("insert into Userinfo (Userid, Name, Deptid, IsAtt, Isrest) values ('3', 'Cy', 2, False, True)");
-        exec("insert into TimeTable (Timeid, Timename, Intime, Outtime, BIntime, EIntime, BOuttime, EOuttime, "
-             "Latetime, Leavetime, WorkDays, Longtime, MustIn, MustOut, IsFreetime, IsOvertime) values "
-             "(1, 'Day', '1899-12-30 08:00:00', '1899-12-30 17:00:00', '1899-12-30 07:00:00', '1899-12-30 09:00:00', "
-             "'1899-12-30 16:00:00', '1899-12-30 18:00:00', 0, 0, 1, 480, True, True, False, False)");
-        exec("insert into Schedule (Schid, Schname, Cycles, Units, AutoClass) values (1, 'Week', 1, 1, False)");
-        for (int day = 1; day <= 5; ++day) exec("insert into SchTime (Schid, BeginDay, Timeid) values (1, :D, 1)", {{"D", day}});
+        exec(
+            "insert into TimeTable (Timeid, Timename, Intime, Outtime, BIntime, EIntime, BOuttime, EOuttime, "
+            "Latetime, Leavetime, WorkDays, Longtime, MustIn, MustOut, IsFreetime, IsOvertime) values "
+            "(1, 'Day', '1899-12-30 08:00:00', '1899-12-30 17:00:00', '1899-12-30 07:00:00', '1899-12-30 "
+            "09:00:00', "
+            "'1899-12-30 16:00:00', '1899-12-30 18:00:00', 0, 0, 1, 480, True, True, False, False)");
+        exec("insert into Schedule (Schid, Schname, Cycles, Units, AutoClass) values (1, 'Week', 1, 1, "
+             "False)");
+        for (int day = 1; day <= 5; ++day)
+            exec("insert into SchTime (Schid, BeginDay, Timeid) values (1, :D, 1)", {{"D", day}});
         for (const char* u : {"1", "2", "3"})
-            exec("insert into Usershift (Userid, Schid, BeginDate, EndDate) values (:U, 1, '2004-01-01', '2004-12-31')",
+            exec("insert into Usershift (Userid, Schid, BeginDate, EndDate) values (:U, 1, '2004-01-01', "
+                 "'2004-12-31')",
                  {{"U", QString::fromLatin1(u)}});
         exec("insert into LeaveClass (Classname, ViewColor, Showas) values ('Sick', 255, 'S')");
         exec("insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid, Whys) values "
@@ -151,7 +164,7 @@ protected:
 
     Result run(QStringList extra)
     {
-        QStringList args{"--db", path_, "--from", "2004-01-05", "--to", "2004-01-09"};
+        QStringList args {"--db", path_, "--from", "2004-01-05", "--to", "2004-01-09"};
         args += extra;
         return runCalc(args);
     }
@@ -168,15 +181,18 @@ TEST_F(KelvorkCalc, MemRecord2ListsEveryPunchWithItsRole)
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     QStringList header;
     const auto rows = csvRows(r.out, &header);
-    EXPECT_EQ(header.join(','), "Lsh,Ucode,Checktime,Udept,Uname,Utype,Utypename,Sensorid,Timename,Disposeplan,"
-                                "Errorshow,Checked,WorkCode");
-    ASSERT_EQ(rows.size(), 13u);  // Cy is passed over
-    EXPECT_TRUE(r.out.startsWith(header.join(',') + "\r\n1,1,2004-01-05 08:10:00,生产部,Ann,I,上班签到,1,Day,,正常记录,0,0\r\n"));
+    EXPECT_EQ(header.join(','),
+              "Lsh,Ucode,Checktime,Udept,Uname,Utype,Utypename,Sensorid,Timename,Disposeplan,"
+              "Errorshow,Checked,WorkCode");
+    ASSERT_EQ(rows.size(), 13u); // Cy is passed over
+    EXPECT_TRUE(r.out.startsWith(
+        header.join(',') + "\r\n1,1,2004-01-05 08:10:00,生产部,Ann,I,上班签到,1,Day,,正常记录,0,0\r\n"));
     auto at = [&](const QString& userid, const QString& time) {
         for (const auto& row : rows)
-            if (row.at("Ucode") == userid && row.at("Checktime") == time) return row;
+            if (row.at("Ucode") == userid && row.at("Checktime") == time)
+                return row;
         ADD_FAILURE() << "no row " << time.toStdString();
-        return std::map<QString, QString>{};
+        return std::map<QString, QString> {};
     };
     EXPECT_EQ(at("1", "2004-01-07 19:00:00").at("Utype"), "i");
     EXPECT_EQ(at("1", "2004-01-07 21:30:00").at("Utype"), "o");
@@ -184,7 +200,7 @@ TEST_F(KelvorkCalc, MemRecord2ListsEveryPunchWithItsRole)
     EXPECT_EQ(at("1", "2004-01-09 10:00:00").at("Errorshow"), "正常记录");
     EXPECT_EQ(at("1", "2004-01-09 10:40:00").at("Utype"), "1");
     EXPECT_EQ(at("2", "2004-01-05 17:00:00").at("Uname"), "Bob, \"B\"");
-    EXPECT_TRUE(r.out.contains(",\"Bob, \"\"B\"\"\","));  // quoted as RFC 4180 says
+    EXPECT_TRUE(r.out.contains(",\"Bob, \"\"B\"\"\",")); // quoted as RFC 4180 says
     EXPECT_EQ(rows.back().at("Lsh"), "13");
 }
 
@@ -194,9 +210,10 @@ TEST_F(KelvorkCalc, MemUClassHoldsTheEvaluatedPeriods)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QStringList header;
     const auto rows = csvRows(r.out, &header);
-    EXPECT_EQ(header.join(','), "Ucode,UDate,Udept,Uname,TimeName,TimeID,OnTime,OffTime,SOntime,SOfftime,EOntime,"
-                                "EOfftime,LateTime,EarlyTime,OnFlag,OffFlag,Workday,WorkLong,AOntime,AOfftime,TLate,"
-                                "TEarly,TAdd,IsNoIn,IsNoOut,IsNowork,IsFreeTime,IsOverTime,Memo,AbnorFlag");
+    EXPECT_EQ(header.join(','),
+              "Ucode,UDate,Udept,Uname,TimeName,TimeID,OnTime,OffTime,SOntime,SOfftime,EOntime,"
+              "EOfftime,LateTime,EarlyTime,OnFlag,OffFlag,Workday,WorkLong,AOntime,AOfftime,TLate,"
+              "TEarly,TAdd,IsNoIn,IsNoOut,IsNowork,IsFreeTime,IsOverTime,Memo,AbnorFlag");
     ASSERT_EQ(rows.size(), 5u);
     const auto& monday = rows[0];
     EXPECT_EQ(monday.at("UDate"), "2004-01-05");
@@ -240,8 +257,9 @@ TEST_F(KelvorkCalc, MemStatIsTheDefaultWithTheLeaveClassColumns)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QStringList header;
     const auto rows = csvRows(r.out, &header);
-    EXPECT_EQ(header.join(','), "Lsh,Udept,Ucode,Uname,Normal,Actual,Latetime,Earlytime,Absenttime,Overtime,WOvertime,"
-                                "HOvertime,FOvertime,Freeovertime,Noin,Noout,Awaytime,Busyleave,Leave,Sick,Worktime,Attrate");
+    EXPECT_EQ(header.join(','),
+              "Lsh,Udept,Ucode,Uname,Normal,Actual,Latetime,Earlytime,Absenttime,Overtime,WOvertime,"
+              "HOvertime,FOvertime,Freeovertime,Noin,Noout,Awaytime,Busyleave,Leave,Sick,Worktime,Attrate");
     ASSERT_EQ(rows.size(), 2u);
     const auto& ann = rows[0];
     EXPECT_EQ(ann.at("Ucode"), "1");
@@ -260,7 +278,7 @@ TEST_F(KelvorkCalc, MemStatIsTheDefaultWithTheLeaveClassColumns)
     const QJsonDocument doc = QJsonDocument::fromJson(j.out.toUtf8(), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << j.out.toStdString();
     ASSERT_TRUE(doc.isArray());
-    ASSERT_EQ(doc.array().size(), 1);  // department 3: Bob alone
+    ASSERT_EQ(doc.array().size(), 1); // department 3: Bob alone
     const QJsonObject bob = doc.array()[0].toObject();
     EXPECT_EQ(bob.keys().size(), header.size());
     EXPECT_EQ(bob["Ucode"].toString(), "2");
@@ -284,9 +302,10 @@ TEST_F(KelvorkCalc, MemDayMarksTheDaysOfTheSpan)
     EXPECT_EQ(header.last(), "Day31");
     ASSERT_EQ(rows.size(), 2u);
     const auto& ann = rows[0];
-    EXPECT_FALSE(ann.at("Day1").isEmpty());  // late
-    EXPECT_FALSE(ann.at("Day3").isEmpty());  // absent
-    for (int d = 6; d <= 31; ++d) EXPECT_TRUE(ann.at(QString("Day%1").arg(d)).isEmpty()) << d;
+    EXPECT_FALSE(ann.at("Day1").isEmpty()); // late
+    EXPECT_FALSE(ann.at("Day3").isEmpty()); // absent
+    for (int d = 6; d <= 31; ++d)
+        EXPECT_TRUE(ann.at(QString("Day%1").arg(d)).isEmpty()) << d;
 }
 
 TEST_F(KelvorkCalc, FailuresGiveOneLineAndTheirExitStatus)
@@ -299,7 +318,7 @@ TEST_F(KelvorkCalc, FailuresGiveOneLineAndTheirExitStatus)
     r = runCalc({"--db", dir_.filePath("missing.db"), "--from", "2004-01-05", "--to", "2004-01-09"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.count('\n'), 1);
-    EXPECT_FALSE(QFile::exists(dir_.filePath("missing.db")));  // a run never makes a database
+    EXPECT_FALSE(QFile::exists(dir_.filePath("missing.db"))); // a run never makes a database
 
     r = runCalc({"--db", path_, "--init"});
     EXPECT_EQ(r.exitCode, 1);
@@ -320,8 +339,9 @@ TEST_F(KelvorkCalc, FailuresGiveOneLineAndTheirExitStatus)
     db_.close();
     r = run({"--user", "1"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.err.contains("warning: employee 1, Checkinout Checktime=2004-01-06 99:00:00")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("warning: employee 1, Checkinout Checktime=2004-01-06 99:00:00"))
+        << r.err.toStdString();
     EXPECT_EQ(csvRows(r.out).size(), 1u);
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,7 @@ TEST(DemoDatabase, EveryKindOfResultAndNoUnreadableRow)
     DemoSettings settings;
     settings.employees = 150;
     settings.days = 31;
-    settings.from = *engine::ParseDateText("2004-09-20");  // National day falls inside
+    settings.from = *engine::ParseDateText("2004-09-20"); // National day falls inside
     DemoSummary summary;
     const DbStatus st = WriteDemoDatabase(tdb.db(), settings, summary);
     ASSERT_TRUE(st.ok()) << st.message().toStdString();
@@ -34,7 +34,8 @@ TEST(DemoDatabase, EveryKindOfResultAndNoUnreadableRow)
     std::vector<engine::RunProblem> problems;
     ASSERT_TRUE(loader::LoadCalcInput(tdb.db(), request, input, problems).ok());
     engine::WorkingTables tables;
-    const auto run = engine::RunCalculation(input, request, tables, problems, engine::WithStandardFinishing());
+    const auto run =
+        engine::RunCalculation(input, request, tables, problems, engine::WithStandardFinishing());
     EXPECT_EQ(run.employeesFound, 150);
     EXPECT_TRUE(problems.empty()) << problems.front().table << " " << problems.front().value;
 
@@ -46,9 +47,11 @@ TEST(DemoDatabase, EveryKindOfResultAndNoUnreadableRow)
                      engine::AbnorNoIn, engine::AbnorNoOut})
         EXPECT_GT(periods(flag), 0) << "AbnorFlag " << flag;
     EXPECT_TRUE(std::any_of(tables.MemUClass.begin(), tables.MemUClass.end(),
-                            [](const auto& r) { return r.OnTime.view().substr(11) == "22:00"; }));  // night
-    EXPECT_TRUE(std::any_of(tables.MemUClass.begin(), tables.MemUClass.end(), [](const auto& r) { return r.IsFreeTime; }));
-    EXPECT_TRUE(std::any_of(tables.MemUClass.begin(), tables.MemUClass.end(), [](const auto& r) { return r.IsOverTime; }));
+                            [](const auto& r) { return r.OnTime.view().substr(11) == "22:00"; })); // night
+    EXPECT_TRUE(std::any_of(tables.MemUClass.begin(), tables.MemUClass.end(),
+                            [](const auto& r) { return r.IsFreeTime; }));
+    EXPECT_TRUE(std::any_of(tables.MemUClass.begin(), tables.MemUClass.end(),
+                            [](const auto& r) { return r.IsOverTime; }));
 
     auto entries = [&](std::string_view kind) {
         return std::count_if(tables.MemAbnor.rows.begin(), tables.MemAbnor.rows.end(),
@@ -81,8 +84,10 @@ TEST(DemoDatabase, TheSameSeedGivesTheSamePunches)
         DemoSummary summary;
         EXPECT_TRUE(WriteDemoDatabase(tdb.db(), settings, summary).ok());
         QStringList rows;
-        Query q = tdb.db().query("select Userid || ' ' || Checktime || ' ' || Checktype from Checkinout order by Userid, Checktime");
-        while (q.next()) rows << q.value(0).toString();
+        Query q = tdb.db().query("select Userid || ' ' || Checktime || ' ' || Checktype from Checkinout "
+                                 "order by Userid, Checktime");
+        while (q.next())
+            rows << q.value(0).toString();
         return rows;
     };
     const QStringList first = punchesOf(7);
@@ -91,5 +96,5 @@ TEST(DemoDatabase, TheSameSeedGivesTheSamePunches)
     EXPECT_NE(first, punchesOf(8));
 }
 
-}  // namespace
-}  // namespace kelvork::demo
+} // namespace
+} // namespace kelvork::demo

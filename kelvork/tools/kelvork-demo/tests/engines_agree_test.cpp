@@ -37,19 +37,20 @@ std::string tablesOf(Database& db, const DemoSettings& settings)
 TEST(EnginesAgree, DemoDataGivesTheSameTablesOnBothEngines)
 {
     testdb::TestDatabase server(Engine::PostgreSQL);
-    if (!server.available()) GTEST_SKIP() << server.skipReason().toStdString();
+    if (!server.available())
+        GTEST_SKIP() << server.skipReason().toStdString();
     ASSERT_TRUE(server.ok()) << server.error().toStdString();
     testdb::TestDatabase file(Engine::SQLite);
     ASSERT_TRUE(file.ok()) << file.error().toStdString();
     DemoSettings settings;
     settings.employees = 60;
     settings.days = 21;
-    settings.from = *engine::ParseDateText("2004-04-19");  // Labour day inside
+    settings.from = *engine::ParseDateText("2004-04-19"); // Labour day inside
     const std::string onFile = tablesOf(file.db(), settings);
     const std::string onServer = tablesOf(server.db(), settings);
     EXPECT_GT(onFile.size(), 10000u);
     EXPECT_TRUE(onFile == onServer) << "the engines differ";
 }
 
-}  // namespace
-}  // namespace kelvork::demo
+} // namespace
+} // namespace kelvork::demo

@@ -25,15 +25,19 @@ ProgramResult runProgram(const QString& program, const QStringList& args)
     return r;
 }
 
-ProgramResult runCalc(const QStringList& args) { return runProgram(QStringLiteral(KELVORK_CALC_PROGRAM), args); }
+ProgramResult runCalc(const QStringList& args)
+{
+    return runProgram(QStringLiteral(KELVORK_CALC_PROGRAM), args);
+}
 
 QString writeDemo(const QString& db, int employees, int days, const QString& from)
 {
     const ProgramResult r = runProgram(QStringLiteral(KELVORK_DEMO_PROGRAM),
                                        {"--db", db, "--employees", QString::number(employees), "--days",
                                         QString::number(days), "--from", from, "--seed", "2003"});
-    if (r.exitCode == 0) return {};
+    if (r.exitCode == 0)
+        return {};
     return QStringLiteral("kelvork-demo failed (%1): %2").arg(r.exitCode).arg(QString::fromUtf8(r.err));
 }
 
-}  // namespace kelvork::parity
+} // namespace kelvork::parity

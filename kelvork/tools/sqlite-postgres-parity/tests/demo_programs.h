@@ -9,7 +9,7 @@
 namespace kelvork::parity {
 
 struct ProgramResult {
-    int exitCode = -1;   // -1 when the program crashed or did not finish in time
+    int exitCode = -1; // -1 when the program crashed or did not finish in time
     QByteArray out;
     QByteArray err;
 };
@@ -25,4 +25,4 @@ ProgramResult runCalc(const QStringList& args);
 // rows. Returns "" on success, else what went wrong.
 QString writeDemo(const QString& db, int employees, int days, const QString& from);
 
-}  // namespace kelvork::parity
+} // namespace kelvork::parity

@@ -25,7 +25,7 @@ std::string firstDifference(const QByteArray& a, const QByteArray& b)
         const QByteArray y = i < lb.size() ? lb[i] : QByteArray("<end>");
         if (x != y)
             return "line " + std::to_string(i + 1) + "\n  SQLite:     " + x.toStdString() +
-                   "\n  PostgreSQL: " + y.toStdString();
+                "\n  PostgreSQL: " + y.toStdString();
     }
     return "same lines";
 }
@@ -41,9 +41,10 @@ QString scalarText(Database& db, const QString& sql)
 TEST(EngineParity, KelvorkCalcWritesTheSameBytesOnBothEngines)
 {
     TestDatabase server(Engine::PostgreSQL);
-    if (!server.available()) GTEST_SKIP() << server.skipReason().toStdString();
+    if (!server.available())
+        GTEST_SKIP() << server.skipReason().toStdString();
     ASSERT_TRUE(server.ok()) << server.error().toStdString();
-    TestDatabase scratch(Engine::SQLite);  // only for its temporary folder
+    TestDatabase scratch(Engine::SQLite); // only for its temporary folder
     ASSERT_TRUE(scratch.ok()) << scratch.error().toStdString();
     const QString file = scratch.folder() + "/demo.db";
 
@@ -63,15 +64,24 @@ TEST(EngineParity, KelvorkCalcWritesTheSameBytesOnBothEngines)
         "insert into Userinfo (Userid, Name, Deptid, IsAtt) values ('A7', null, null, True)",
         "insert into Userinfo (Userid, Name, Deptid, IsAtt) values ('a7', '', 4, True)",
         "insert into Userinfo (Userid, Name, Deptid, IsAtt) values ('1 ', 'Space', 4, True)",
-        "insert into Usershift (Userid, Schid, BeginDate, EndDate) values ('A7', 2, '2004-04-01', '2004-12-31')",
-        "insert into Usershift (Userid, Schid, BeginDate, EndDate) values ('a7', 2, '2004-04-01', '2004-12-31')",
-        "insert into Checkinout (Userid, Checktime, Checktype, Sensorid) values ('A7', '2004-04-27 07:58:00', null, null)",
-        "insert into Checkinout (Userid, Checktime, Checktype, Sensorid) values ('A7', '2004-04-27 17:31:00', 'O', '')",
-        "insert into Checkinout (Userid, Checktime, Checktype, Sensorid) values ('a7', '2004-04-27 07:58:00', 'I', '1')",
-        "insert into Checkinout (Userid, Checktime, Checktype, Sensorid) values ('1 ', '2004-04-27 07:58:00', 'I', '1')",
-        "insert into Checkinout (Userid, Checktime, Checktype, Sensorid, Checked) values ('1', '2004-04-27 12:03:00', null, null, null)",
-        "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid, Whys) values ('A7', '2004-04-28 08:00:00', '2004-04-28 12:00', 1, null)",
-        "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid, Whys) values ('a7', '2004-04-28 08:00:00', '2004-04-28 12:00:00', 2, '')",
+        "insert into Usershift (Userid, Schid, BeginDate, EndDate) values ('A7', 2, '2004-04-01', "
+        "'2004-12-31')",
+        "insert into Usershift (Userid, Schid, BeginDate, EndDate) values ('a7', 2, '2004-04-01', "
+        "'2004-12-31')",
+        "insert into Checkinout (Userid, Checktime, Checktype, Sensorid) values ('A7', '2004-04-27 "
+        "07:58:00', null, null)",
+        "insert into Checkinout (Userid, Checktime, Checktype, Sensorid) values ('A7', '2004-04-27 "
+        "17:31:00', 'O', '')",
+        "insert into Checkinout (Userid, Checktime, Checktype, Sensorid) values ('a7', '2004-04-27 "
+        "07:58:00', 'I', '1')",
+        "insert into Checkinout (Userid, Checktime, Checktype, Sensorid) values ('1 ', '2004-04-27 "
+        "07:58:00', 'I', '1')",
+        "insert into Checkinout (Userid, Checktime, Checktype, Sensorid, Checked) values ('1', '2004-04-27 "
+        "12:03:00', null, null, null)",
+        "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid, Whys) values ('A7', '2004-04-28 "
+        "08:00:00', '2004-04-28 12:00', 1, null)",
+        "insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid, Whys) values ('a7', '2004-04-28 "
+        "08:00:00', '2004-04-28 12:00:00', 2, '')",
     };
     for (const char* sql : awkwardRows) {
         SCOPED_TRACE(sql);
@@ -92,21 +102,25 @@ TEST(EngineParity, KelvorkCalcWritesTheSameBytesOnBothEngines)
     onFile.close();
 
     struct Case {
-        QStringList args;   // besides --db, --from, --to
-        QString dept;       // "" or the department to choose (per engine)
+        QStringList args; // besides --db, --from, --to
+        QString dept;     // "" or the department to choose (per engine)
     };
     std::vector<Case> cases;
     for (const char* table : {"MemRecord2", "MemUClass", "MemAbnor", "MemStat", "MemDay"})
-        for (const char* format : {"csv", "json"}) cases.push_back({{"--table", table, "--format", format}, {}});
+        for (const char* format : {"csv", "json"})
+            cases.push_back({{"--table", table, "--format", format}, {}});
     cases.push_back({{"--table", "MemStat", "--user", firstUser}, {}});
-    cases.push_back({{"--table", "MemUClass", "--format", "json", "--from-time", "08:00:00", "--to-time", "17:30:00"}, {}});
+    cases.push_back(
+        {{"--table", "MemUClass", "--format", "json", "--from-time", "08:00:00", "--to-time", "17:30:00"},
+         {}});
     cases.push_back({{"--table", "MemRecord2"}, "dept"});
 
     qsizetype compared = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString() + (c.dept.isEmpty() ? "" : " --dept"));
-        QStringList fileArgs = QStringList{"--db", file, "--from", from, "--to", to} + c.args;
-        QStringList serverArgs = QStringList{"--db", server.connectionString(), "--from", from, "--to", to} + c.args;
+        QStringList fileArgs = QStringList {"--db", file, "--from", from, "--to", to} + c.args;
+        QStringList serverArgs =
+            QStringList {"--db", server.connectionString(), "--from", from, "--to", to} + c.args;
         if (!c.dept.isEmpty()) {
             fileArgs << "--dept" << deptFile;
             serverArgs << "--dept" << deptServer;
@@ -117,7 +131,7 @@ TEST(EngineParity, KelvorkCalcWritesTheSameBytesOnBothEngines)
         ASSERT_EQ(b.exitCode, 0) << b.err.toStdString();
         EXPECT_GE(a.out.count('\n'), 2) << "no rows: " << a.out.toStdString();
         compared += a.out.size();
-        if (c.args == QStringList{"--table", "MemRecord2", "--format", "csv"}) {
+        if (c.args == QStringList {"--table", "MemRecord2", "--format", "csv"}) {
             EXPECT_TRUE(a.out.contains(",A7,") && a.out.contains(",a7,") && a.out.contains(",1 ,"))
                 << "the awkward rows are not calculated";
         }
@@ -127,5 +141,5 @@ TEST(EngineParity, KelvorkCalcWritesTheSameBytesOnBothEngines)
     EXPECT_GT(compared, 50000) << "too little output to compare";
 }
 
-}  // namespace
-}  // namespace kelvork::parity
+} // namespace
+} // namespace kelvork::parity

@@ -19,7 +19,7 @@ namespace {
 
 using testdb::TestDatabase;
 
-constexpr int kPunches = 1400;  // per appender: one a minute from 2004-01-01 00:00 (the day only)
+constexpr int kPunches = 1400; // per appender: one a minute from 2004-01-01 00:00 (the day only)
 constexpr int kBatch = 5;
 
 // The count of punches of 2004-01-01 per employee in kelvork-calc's MemRecord2 CSV.
@@ -28,18 +28,20 @@ std::map<QByteArray, int> newYearPunches(const QByteArray& csv)
     std::map<QByteArray, int> counts;
     const QList<QByteArray> lines = csv.split('\n');
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines[i].split(',');   // Lsh,Ucode,Checktime come first
-        if (fields.size() > 2 && fields[2].startsWith("2004-01-01 ")) ++counts[fields[1]];
+        const QList<QByteArray> fields = lines[i].split(','); // Lsh,Ucode,Checktime come first
+        if (fields.size() > 2 && fields[2].startsWith("2004-01-01 "))
+            ++counts[fields[1]];
     }
     return counts;
 }
 
-class ThreePrograms : public ::testing::TestWithParam<Engine> {};
+class ThreePrograms : public ::testing::TestWithParam<Engine> { };
 
 TEST_P(ThreePrograms, TwoAppendingPunchesAndOneCalculatingLoseNoRow)
 {
     TestDatabase tdb(GetParam());
-    if (!tdb.available()) GTEST_SKIP() << tdb.skipReason().toStdString();
+    if (!tdb.available())
+        GTEST_SKIP() << tdb.skipReason().toStdString();
     ASSERT_TRUE(tdb.ok()) << tdb.error().toStdString();
     QString connection = tdb.connectionString();
     if (GetParam() == Engine::SQLite) {
@@ -56,19 +58,21 @@ TEST_P(ThreePrograms, TwoAppendingPunchesAndOneCalculatingLoseNoRow)
     ASSERT_GT(demoPunches, 100);
     QStringList users;
     Query q = db.query("select Userid from Userinfo where IsAtt=True order by Userid");
-    while (q.next() && users.size() < 2) users << q.text("Userid");
+    while (q.next() && users.size() < 2)
+        users << q.text("Userid");
     ASSERT_EQ(users.size(), 2) << q.error().toStdString();
-    db.close();  // only the three programs work on the database now
+    db.close(); // only the three programs work on the database now
 
-    const QStringList calcArgs = {"--db", connection, "--from", "2003-12-31", "--to", "2004-01-11",
-                                  "--table", "MemRecord2"};
+    const QStringList calcArgs = {"--db", connection,   "--from",  "2003-12-31",
+                                  "--to", "2004-01-11", "--table", "MemRecord2"};
     QProcess appenders[2];
     for (int i = 0; i < 2; ++i)
         appenders[i].start(QStringLiteral(KELVORK_PUNCH_APPENDER),
                            {connection, users[i], QString::number(kPunches), QString::number(kBatch)});
-    auto appending = [&] {  // QProcess learns of an end only while it waits
+    auto appending = [&] { // QProcess learns of an end only while it waits
         bool running = false;
-        for (QProcess& a : appenders) running |= !a.waitForFinished(0) && a.state() != QProcess::NotRunning;
+        for (QProcess& a : appenders)
+            running |= !a.waitForFinished(0) && a.state() != QProcess::NotRunning;
         return running;
     };
     ASSERT_TRUE(appenders[0].waitForStarted(30000) && appenders[1].waitForStarted(30000));
@@ -88,7 +92,8 @@ TEST_P(ThreePrograms, TwoAppendingPunchesAndOneCalculatingLoseNoRow)
             seen[user] = count;
         }
         ++runsDuringAppends;
-        for (const auto& [user, count] : seen) partialViews += count > 0 && count < kPunches;
+        for (const auto& [user, count] : seen)
+            partialViews += count > 0 && count < kPunches;
     }
     std::printf("%d calculations while appending, %d saw an employee's punches half appended\n",
                 runsDuringAppends, partialViews);
@@ -113,7 +118,8 @@ TEST_P(ThreePrograms, TwoAppendingPunchesAndOneCalculatingLoseNoRow)
     EXPECT_EQ(db.scalar("select count(*) from Checkinout").toInt(), demoPunches + 2 * kPunches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ThreePrograms, ::testing::ValuesIn(testdb::allEngines()), testdb::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ThreePrograms, ::testing::ValuesIn(testdb::allEngines()),
+                         testdb::engineName);
 
-}  // namespace
-}  // namespace kelvork::parity
+} // namespace
+} // namespace kelvork::parity
