@@ -8,8 +8,10 @@
 #include "frm_about.h"
 #include "frm_datalink.h"
 #include "main_surface.h"
+#include "menu_items.h"
 #include "message_box.h"
 #include "picture_button.h"
+#include "rights.h"
 #include "texts.h"
 
 #include <QCloseEvent>
@@ -35,50 +37,50 @@ struct MenuRow {
 };
 
 const MenuRow kMenu[] = {
-    {"S1", "系统(&S)", "", true},
-    {"C1", "参数设定(&C)", "", false},
+    {menu::kSystemMenu, "系统(&S)", "", true},
+    {menu::kParameters, "参数设定(&C)", "", false},
     {"N1", nullptr, "", false},
-    {"G1", "管理员设置(&O)", "", false},
-    {"B1", "管理员设置密码(&P)", "", false},
+    {menu::kOperators, "管理员设置(&O)", "", false},
+    {menu::kPassword, "管理员设置密码(&P)", "", false},
     {"N15", nullptr, "", false},
-    {"L2", "记录修改日志(&M)", "", false},
-    {"N11", "管理员操作日志(&Z)", "", false},
+    {menu::kRecordEditLog, "记录修改日志(&M)", "", false},
+    {menu::kOperationLog, "管理员操作日志(&Z)", "", false},
     {"N14", nullptr, "", false},
-    {"L1", "设置数据库连接(&L)", "", false},
+    {menu::kConnection, "设置数据库连接(&L)", "", false},
     {"N2", nullptr, "", false},
-    {"X1", "退出系统", "Ctrl+X", false},
-    {"R3", "人事管理(&R)", "", true},
-    {"M1", "部门管理", "Ctrl+D", false},
-    {"G2", "员工维护", "Ctrl+G", false},
-    {"C2", "考勤管理(&C)", "", true},
-    {"R1", "节假日设定(&H)", "", false},
+    {menu::kExit, "退出系统", "Ctrl+X", false},
+    {menu::kPersonnelMenu, "人事管理(&R)", "", true},
+    {menu::kDepartments, "部门管理", "Ctrl+D", false},
+    {menu::kEmployees, "员工维护", "Ctrl+G", false},
+    {menu::kAttendanceMenu, "考勤管理(&C)", "", true},
+    {menu::kHolidays, "节假日设定(&H)", "", false},
     {"N7", nullptr, "", false},
-    {"B2", "班次设定", "Ctrl+B", false},
-    {"P1", "员工排班", "Ctrl+P", false},
+    {menu::kShifts, "班次设定", "Ctrl+B", false},
+    {menu::kScheduling, "员工排班", "Ctrl+P", false},
     {"N6", nullptr, "", false},
-    {"R2", "出勤记录(&R)", "", false},
-    {"K1", "考勤统计报表", "Ctrl+R", false},
-    {"N3", "异常处理(&Y)", "", true},
-    {"Q1", "员工公出/请假", "Ctrl+L", false},
+    {menu::kRecords, "出勤记录(&R)", "", false},
+    {menu::kReports, "考勤统计报表", "Ctrl+R", false},
+    {menu::kExceptionsMenu, "异常处理(&Y)", "", true},
+    {menu::kLeaves, "员工公出/请假", "Ctrl+L", false},
     {"N4", nullptr, "", false},
-    {"W1", "忘记签到/签退处理", "Ctrl+W", false},
-    {"T1", "集体签到/签退处理(&T)", "", false},
-    {"J1", "集体迟到/早退处理(&J)", "", false},
-    {"W2", "数据维护(&W)", "", true},
-    {"M2", "导入人员名单", "Ctrl+Y", false},
-    {"I1", "导入考勤记录", "Ctrl+I", false},
+    {menu::kForgottenPunches, "忘记签到/签退处理", "Ctrl+W", false},
+    {menu::kGroupPunches, "集体签到/签退处理(&T)", "", false},
+    {menu::kGroupLateEarly, "集体迟到/早退处理(&J)", "", false},
+    {menu::kMaintenanceMenu, "数据维护(&W)", "", true},
+    {menu::kEmployeeImport, "导入人员名单", "Ctrl+Y", false},
+    {menu::kRecordImport, "导入考勤记录", "Ctrl+I", false},
     {"N12", nullptr, "", false},
-    {"C3", "清除过期数据(&C)", "", false},
+    {menu::kClearData, "清除过期数据(&C)", "", false},
     {"N13", nullptr, "", false},
-    {"Y1", "压缩和修复数据库(&Y)", "", false},
-    {"B3", "备份数据库(&B)", "", false},
-    {"X2", "初始化系统(&X)", "", false},
-    {"O1", "外接程序(&O)", "", true},
-    {"S2", "外接程序管理(&S)", "", false},
+    {menu::kCompact, "压缩和修复数据库(&Y)", "", false},
+    {menu::kBackup, "备份数据库(&B)", "", false},
+    {menu::kInitialise, "初始化系统(&X)", "", false},
+    {menu::kExternalMenu, "外接程序(&O)", "", true},
+    {menu::kExternalPrograms, "外接程序管理(&S)", "", false},
     {"N8", nullptr, "", false},
-    {"L4", "连接考勤机(&L)", "", false},
-    {"N5", "帮助(&H)", "", true},
-    {"A1", "关于(&A)...", "", false},
+    {menu::kTerminalProgram, "连接考勤机(&L)", "", false},
+    {menu::kHelpMenu, "帮助(&H)", "", true},
+    {menu::kAbout, "关于(&A)...", "", false},
 };
 
 // The picture buttons: name, designed position, label, label text, the menu item it acts as
@@ -93,15 +95,16 @@ struct ButtonRow {
 };
 
 const ButtonRow kButtons[] = {
-    {"PNG_User", 132, 84, "S_User", "员工维护", "G2", 4},
-    {"PNG_Class", 222, 84, "S_Class", "班次设定", "B2", 5},
-    {"PNG_UClass", 313, 84, "S_UClass", "员工排班", "P1", 6},
-    {"PNG_Record", 313, 252, "S_Record", "出勤记录", "R2", 7},
-    {"PNG_Report", 405, 252, "S_Report", "统计报表", "K1", 8},
-    {"PNG_ClearData", 575, 251, "S_ClearData", "清除数据", "C3", 15},
-    {"PNG_NoIn", 224, 426, "S_NoIn", "忘记考勤", "W1", 11},
-    {"PNG_Free", 313, 426, "S_Free", "员工请假", "Q1", 10},
-    {"PNG_ShrinkData", 578, 364, "S_ShrinkData", "压缩数据库", "Y1", 0},
+    {"PNG_User", 132, 84, "S_User", "员工维护", menu::kEmployees, operators::right::kEmployees},
+    {"PNG_Class", 222, 84, "S_Class", "班次设定", menu::kShifts, operators::right::kShifts},
+    {"PNG_UClass", 313, 84, "S_UClass", "员工排班", menu::kScheduling, operators::right::kScheduling},
+    {"PNG_Record", 313, 252, "S_Record", "出勤记录", menu::kRecords, operators::right::kRecords},
+    {"PNG_Report", 405, 252, "S_Report", "统计报表", menu::kReports, operators::right::kReports},
+    {"PNG_ClearData", 575, 251, "S_ClearData", "清除数据", menu::kClearData, operators::right::kClearData},
+    {"PNG_NoIn", 224, 426, "S_NoIn", "忘记考勤", menu::kForgottenPunches,
+     operators::right::kForgottenPunches},
+    {"PNG_Free", 313, 426, "S_Free", "员工请假", menu::kLeaves, operators::right::kLeaves},
+    {"PNG_ShrinkData", 578, 364, "S_ShrinkData", "压缩数据库", menu::kCompact, 0},
     {"PNG_Close", 671, 364, "S_Close", "退出系统", "", 0},
 };
 
@@ -116,7 +119,7 @@ const ButtonRow* buttonRow(const QString& name)
 // Items the main window handles itself; every other item needs a registered screen.
 bool handledByMainWindow(const QString& item)
 {
-    static const QStringList own = {"L1", "X1", "A1"};
+    static const QStringList own = {menu::kConnection, menu::kExit, menu::kAbout};
     return own.contains(item);
 }
 
@@ -256,49 +259,48 @@ void Frmmain::setOperatorSeams(ui::OperatorSeams seams)
 {
     seams_ = std::move(seams);
     if (seams_.openOperators)
-        registerScreen(QStringLiteral("G1"), seams_.openOperators);
+        registerScreen(QLatin1String(menu::kOperators), seams_.openOperators);
     if (seams_.openPassword)
-        registerScreen(QStringLiteral("B1"), seams_.openPassword);
+        registerScreen(QLatin1String(menu::kPassword), seams_.openPassword);
 }
 
 bool Frmmain::FormCreate()
 {
-    // Steps 1 to 3: the date formats are the program's constants (config::kDateFormat); the
-    // program folder and the configuration were settled by the program entry.
+    // The date formats are the program's constants (config::kDateFormat); the program folder
+    // was settled by the program entry. Here: the configuration and the texts of its language.
     const QString folder = config::programFolder();
     config_ = config::readSysConfig(folder);
     config::selinfo() = config::readSelinfo(folder);
     texts::configure(folder, config_.language);
-    // Step 4: the folder of the fingerprint template files.
+    // The folder of the fingerprint template files.
     QDir().mkpath(folder + QStringLiteral("Template"));
-    // Step 5: the application's title. Step 6, the language's font into TFontSet, was done by
-    // texts::configure.
+    // The application's title; the language's font was read by texts::configure.
     baseCaption_ = texts::lookup("System", "Application.Title", "指纹考勤管理系统");
     setWindowTitle(baseCaption_ + kVersion);
     created_ = true;
 
-    // Step 7: the connection. A failure ends the creation here: no upgrade, no login; the window
+    // The connection. A failure ends the creation here: no upgrade, no login; the window
     // opens with its menu enabled and L1 is the way forward.
     connectionString_ = config_.dbConnection;
     const bool linked = openConnection();
     if (linked) {
-        // Step 8, the upgrade, ran inside the data module's open. Steps 9 and 10: the operator
-        // bootstrap. Step 11: the login.
+        // The schema upgrade ran inside the data module's open. Then the built-in operator Admin,
+        // and the login.
         if (seams_.bootstrap)
             seams_.bootstrap();
         if (seams_.login && !seams_.login(this)) {
             created_ = false;
             return false;
         }
-        // Step 12: the logged-in state.
+        // The logged-in state: the menu by the operator's rights, the attendance parameters.
         applyMenuRights();
         if (loadParameters_)
             loadParameters_();
     } else {
         ui::showWarning(this, texts::resource("LinkDBError", "数据库连接失败，请重新配置数据库！"));
     }
-    // Steps 13 and 14 (the external-program items are added by their module's registration).
-    if (QAction* l4 = item(QStringLiteral("L4")))
+    // The external-program items are added by their module's registration; L4 as configured.
+    if (QAction* l4 = item(QLatin1String(menu::kTerminalProgram)))
         l4->setVisible(config_.viewMenuConnDev == 1);
     return true;
 }
@@ -320,7 +322,7 @@ bool Frmmain::openConnection()
 void Frmmain::updateFileDatabaseItems()
 {
     const bool file = isFileConnection(connectionString_);
-    for (const char* name : {"Y1", "B3", "X2"})
+    for (const char* name : {menu::kCompact, menu::kBackup, menu::kInitialise})
         if (QAction* a = item(QString::fromLatin1(name)))
             a->setVisible(file);
 }
@@ -355,15 +357,15 @@ void Frmmain::changeConnection(const QString& newConnection)
 
 void Frmmain::runItem(const QString& name)
 {
-    if (name == QLatin1String("X1")) {
+    if (name == QLatin1String(menu::kExit)) {
         close();
-    } else if (name == QLatin1String("L1")) {
+    } else if (name == QLatin1String(menu::kConnection)) {
         L1Click();
-    } else if (name == QLatin1String("A1")) {
+    } else if (name == QLatin1String(menu::kAbout)) {
         A1Click();
     } else if (auto it = screens_.constFind(name); it != screens_.constEnd()) {
         it.value()(this);
-        if (name == QLatin1String("G1")) // the operator may have renamed himself
+        if (name == QLatin1String(menu::kOperators)) // the operator may have renamed himself
             panels_[1]->setText(QStringLiteral("  ") +
                                 (seams_.operatorName ? seams_.operatorName() : QString()));
     }

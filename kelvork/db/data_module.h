@@ -8,9 +8,9 @@
 //   dm.QryUser->open();                          // select * from Userinfo, + DeptName, Userid_int
 //   view->setModel(dm.QryUser);
 //
-// Screens keep their own statements on DM().db(); they never ask which engine is behind it. The
-// scratch queries ADOQry and Qry are plain Database::query / exec calls here, and appending to the
-// edit log (Insertcheck) is an insert statement; neither needs a shared object.
+// Screens keep their own statements on DM().db(); they never ask which engine is behind it.
+// One-off statements are plain Database::query / exec calls, and appending to the edit log
+// (Insertcheck) is an insert statement; neither needs a shared dataset.
 
 #include "calculated_fields.h"
 #include "database.h"

@@ -1,6 +1,8 @@
 #include "frm_set.h"
 
 #include "apply_texts.h"
+#include "leave_class_model.h"
+#include "list_grid.h"
 #include "message_box.h"
 #include "named_widgets.h"
 #include "operation_log.h"
@@ -15,7 +17,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,9 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStandardItemModel>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -103,7 +102,10 @@ TFrmSet::TFrmSet(Database& db, engine::AttendanceParameters& params, QWidget* pa
 
     S_OK = captioned<QPushButton>(this, "S_OK", QStringLiteral("确定(&O)"));
     S_Exit = captioned<QPushButton>(this, "S_Exit", QStringLiteral("取消(&C)"));
-    S_OK->setDefault(true);
+    // Enter saves nothing: typed into a field of a tab (a leave class's name, a field value) it
+    // must not store the whole screen and drop the entry that is open there.
+    for (QPushButton* button : {S_OK, S_Exit, Z_Add, Z_Del})
+        button->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(S_OK);
@@ -411,18 +413,13 @@ void TFrmSet::buildLeaveTab()
     T_Cancel = ui::namedAction(this, "T_Cancel", QStringLiteral("取消(&C)"));
     ToolBar1->addActions({T_Insert, T_Del, T_Edit, T_Save, T_Cancel});
 
-    leaveModel_ = new QStandardItemModel(0, 2, this);
-    leaveModel_->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("颜色")});
-    DB_Leave = named<QTableView>(p, "DB_Leave");
-    DB_Leave->setModel(leaveModel_);
+    leaveModel_ = new LeaveClassModel(this);
+    DB_Leave = named<ui::ListGrid>(p, "DB_Leave");
+    DB_Leave->setSourceModel(leaveModel_);
     DB_Leave->setProperty(texts::kColumnNamesProperty,
                           QStringList {QStringLiteral("DB_LeaveColumn1"), QStringLiteral("DB_LeaveColumn2")});
-    DB_Leave->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DB_Leave->setSelectionMode(QAbstractItemView::SingleSelection);
-    DB_Leave->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DB_Leave->verticalHeader()->hide();
-    DB_Leave->setColumnWidth(0, 110);
-    DB_Leave->setColumnWidth(1, 73);
+    DB_Leave->setColumnWidth(LeaveClassModel::ColName, 110);
+    DB_Leave->setColumnWidth(LeaveClassModel::ColColor, 73);
 
     L_name = named<QLineEdit>(p, "L_name");
     L_name->setMaxLength(50);
@@ -449,51 +446,31 @@ void TFrmSet::buildLeaveTab()
     layout->addWidget(ToolBar1);
     layout->addLayout(body, 1);
 
-    connect(T_Insert, &QAction::triggered, this, &TFrmSet::T_InsertClick);
-    connect(T_Del, &QAction::triggered, this, &TFrmSet::T_DelClick);
-    connect(T_Edit, &QAction::triggered, this, &TFrmSet::T_EditClick);
-    connect(T_Save, &QAction::triggered, this, &TFrmSet::T_SaveClick);
-    connect(T_Cancel, &QAction::triggered, this, &TFrmSet::T_CancelClick);
-    connect(DB_Leave->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (leaveMode_ != 1)
-            showLeaveClass();
-    });
-    setLeaveEntry(false);
+    leaveEditor_ = new ui::RecordEditor(this, DB_Leave, {T_Insert, T_Del, T_Edit, T_Save, T_Cancel},
+                                        ui::editmode::kEditingOrBrowsing);
+    leaveEditor_->setEntryWidgets({L_name, L_Show, L_Color});
+    leaveEditor_->showRow = [this](int row) { showLeaveClass(row); };
+    leaveEditor_->beginEntry = [this](int mode) { beginLeaveEntry(mode); };
+    leaveEditor_->save = [this](int mode) { return T_SaveClick(mode); };
+    leaveEditor_->deleteRow = [this](int row) { return T_DelClick(row); };
 }
 
 void TFrmSet::reloadLeaveClasses(int selectClassid)
 {
-    if (DbStatus st = readLeaveClasses(db_, classes_); !st.ok())
+    std::vector<engine::TLeaveClass> classes;
+    if (DbStatus st = readLeaveClasses(db_, classes); !st.ok())
         ui::showWarning(this, st.message());
-    params_.leaveClasses = classes_; // the calculation's leave classes follow the table
-    leaveModel_->setRowCount(0);
-    int selectRow = classes_.empty() ? -1 : 0;
-    for (std::size_t i = 0; i < classes_.size(); ++i) {
-        auto* name = new QStandardItem(QString::fromStdString(classes_[i].Classname));
-        auto* color = new QStandardItem;
-        color->setBackground(colorOfViewColor(classes_[i].ViewColor));
-        color->setFlags(Qt::ItemIsEnabled); // not highlighted with the row: the colour shows
-        leaveModel_->appendRow({name, color});
-        if (classes_[i].Classid == selectClassid)
-            selectRow = int(i);
-    }
-    if (selectRow >= 0)
-        DB_Leave->setCurrentIndex(leaveModel_->index(selectRow, 0));
-    showLeaveClass();
+    params_.leaveClasses = classes; // the calculation's leave classes follow the table
+    leaveModel_->setClasses(std::move(classes));
+    const int row = leaveModel_->rowOf(selectClassid);
+    leaveEditor_->showSourceRow(row >= 0 ? row : 0);
 }
 
-int TFrmSet::selectedLeaveRow() const
+void TFrmSet::showLeaveClass(int row)
 {
-    const int row = DB_Leave->currentIndex().row();
-    return row >= 0 && row < int(classes_.size()) ? row : -1;
-}
-
-void TFrmSet::showLeaveClass()
-{
-    const int row = selectedLeaveRow();
-    if (row < 0)
+    if (row < 0 || row >= leaveModel_->rowCount())
         return;
-    const engine::TLeaveClass& c = classes_[std::size_t(row)];
+    const engine::TLeaveClass& c = leaveModel_->at(row);
     L_name->setText(QString::fromStdString(c.Classname));
     selectColor(c.ViewColor);
     L_Show->setText(QString::fromStdString(c.Showas));
@@ -511,109 +488,73 @@ void TFrmSet::selectColor(int viewColor)
 
 int TFrmSet::chosenViewColor() const { return L_Color->currentData().toInt(); }
 
-void TFrmSet::setLeaveEntry(bool entry)
+void TFrmSet::beginLeaveEntry(int mode)
 {
-    L_name->setReadOnly(!entry);
-    L_Show->setReadOnly(!entry);
-    L_Color->setEnabled(entry);
-    T_Insert->setEnabled(!entry);
-    T_Del->setEnabled(!entry);
-    T_Edit->setEnabled(!entry);
-    DB_Leave->setEnabled(!entry);
-    T_Save->setEnabled(entry);
-    T_Cancel->setEnabled(entry);
-}
-
-void TFrmSet::T_InsertClick()
-{
-    leaveMode_ = 1;
-    L_name->clear();
-    L_Show->clear();
-    setLeaveEntry(true);
+    if (mode == ui::editmode::kAdding) {
+        L_name->clear();
+        L_Show->clear();
+    }
     L_name->setFocus();
 }
 
-void TFrmSet::T_EditClick()
+ui::EntrySaved TFrmSet::T_SaveClick(int mode)
 {
-    if (selectedLeaveRow() < 0)
-        return;
-    leaveMode_ = 2;
-    setLeaveEntry(true);
-    L_name->setFocus();
-}
-
-void TFrmSet::T_SaveClick()
-{
-    const int row = selectedLeaveRow();
-    if (leaveMode_ != 1 && row < 0)
-        return;
+    const bool adding = mode == ui::editmode::kAdding;
     engine::TLeaveClass c;
-    if (leaveMode_ != 1)
-        c = classes_[std::size_t(row)];
+    if (!adding)
+        c = leaveModel_->at(DB_Leave->currentSourceRow());
     const QString name = L_name->text().trimmed();
-    switch (checkLeaveClassName(classes_, c.Classid, name)) {
+    switch (checkLeaveClassName(leaveModel_->classes(), c.Classid, name)) {
     case LeaveNameProblem::None:
         break;
     case LeaveNameProblem::Empty:
         ui::showWarning(
             this, texts::resource(QStringLiteral("LeaveNameEmpty"), QStringLiteral("请输入假类名称！")));
         L_name->setFocus();
-        return;
+        return ui::EntrySaved::No;
     case LeaveNameProblem::SameAsClass:
         ui::showWarning(this,
                         texts::resource(QStringLiteral("LeaveNameExists"),
                                         QStringLiteral("该假类名称已经存在，请重新输入！")));
         L_name->setFocus();
-        return;
+        return ui::EntrySaved::No;
     case LeaveNameProblem::FixedField:
         ui::showWarning(this,
                         texts::resource(QStringLiteral("LeaveNameReserved"),
                                         QStringLiteral("假类名称“%s”是统计表的固定字段名，请重新输入！"))
                             .replace(QStringLiteral("%s"), name));
         L_name->setFocus();
-        return;
+        return ui::EntrySaved::No;
     }
     c.Classname = name.toStdString();
     c.ViewColor = chosenViewColor();
     c.Showas = L_Show->text().toStdString();
-    const DbStatus st = leaveMode_ == 1 ? addLeaveClass(db_, c) : updateLeaveClass(db_, c);
-    if (!st.ok()) { // the entry stays open with what was typed
-        ui::showWarning(this, st.message());
-        return;
-    }
-    leaveMode_ = 2;
-    setLeaveEntry(false);
+    const DbStatus st = adding ? addLeaveClass(db_, c) : updateLeaveClass(db_, c);
+    if (!st.ok()) // the entry stays open with what was typed
+        return leaveEditor_->refuse(st);
     reloadLeaveClasses(c.Classid);
+    return ui::EntrySaved::Yes;
 }
 
-void TFrmSet::T_CancelClick()
+bool TFrmSet::T_DelClick(int row)
 {
-    leaveMode_ = 2;
-    setLeaveEntry(false);
-    showLeaveClass();
-}
-
-void TFrmSet::T_DelClick()
-{
-    const int row = selectedLeaveRow();
-    if (row < 0)
-        return;
     if (!ui::confirm(
             this,
             texts::resource(QStringLiteral("DeleteHDtype"), QStringLiteral("确定要删除选中的假类吗？"))))
-        return;
-    if (DbStatus st = deleteLeaveClass(db_, classes_[std::size_t(row)].Classid); !st.ok()) {
+        return false;
+    if (DbStatus st = deleteLeaveClass(db_, leaveModel_->at(row).Classid); !st.ok()) {
         ui::showWarning(this, st.message());
-        return;
+        return false;
     }
-    const int next = row + 1 < int(classes_.size()) ? classes_[std::size_t(row) + 1].Classid
-        : row > 0                                   ? classes_[std::size_t(row) - 1].Classid
-                                                    : 0;
+    const int next = row + 1 < leaveModel_->rowCount() ? leaveModel_->at(row + 1).Classid
+        : row > 0                                      ? leaveModel_->at(row - 1).Classid
+                                                       : 0;
     reloadLeaveClasses(next);
-    if (classes_.empty()) {
+    if (leaveModel_->rowCount() == 0) {
         L_name->clear();
         L_Show->clear();
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

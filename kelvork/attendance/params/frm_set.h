@@ -10,6 +10,7 @@
 
 #include "database.h"
 #include "parameters.h"
+#include "record_editor.h"
 
 #include <QDialog>
 
@@ -25,12 +26,16 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QStandardItemModel;
 class QTabWidget;
-class QTableView;
 class QToolBar;
 
+namespace kelvork::ui {
+class ListGrid;
+}
+
 namespace kelvork::params {
+
+class LeaveClassModel;
 
 class TFrmSet : public QDialog {
     Q_OBJECT
@@ -39,8 +44,8 @@ public:
     // S_OK; `db` and `params` must outlive the screen. Writes the log entry of the opening.
     explicit TFrmSet(Database& db, engine::AttendanceParameters& params, QWidget* parent = nullptr);
 
-    // The leave-class mode: 1 adding, 2 otherwise.
-    int leaveMode() const { return leaveMode_; }
+    // The leave-class mode (ui::editmode): kAdding, else kEditingOrBrowsing.
+    int leaveMode() const { return leaveEditor_->mode(); }
     // The item whose settings T_xm shows (-1 when none).
     int shownItem() const { return shownItem_; }
 
@@ -90,7 +95,7 @@ public:
     QAction* T_Edit;
     QAction* T_Save;
     QAction* T_Cancel;
-    QTableView* DB_Leave;
+    ui::ListGrid* DB_Leave;
     QLineEdit* L_name;
     QComboBox* L_Color;
     QLineEdit* L_Show;
@@ -107,11 +112,6 @@ public slots:
     void S_OKClick();
     void T_xmClick();
     void T_acClick();
-    void T_InsertClick();
-    void T_EditClick();
-    void T_SaveClick();
-    void T_CancelClick();
-    void T_DelClick();
     void Z_typeChange();
     void Z_AddClick();
     void Z_DelClick();
@@ -130,18 +130,18 @@ private:
     bool storeItem();
     void applyCountMode();
     void reloadLeaveClasses(int selectClassid);
-    void showLeaveClass();
-    void setLeaveEntry(bool entry);
-    int selectedLeaveRow() const;
+    void showLeaveClass(int row);
+    void beginLeaveEntry(int mode);
+    ui::EntrySaved T_SaveClick(int mode);
+    bool T_DelClick(int row);
     void selectColor(int viewColor);
     int chosenViewColor() const;
 
     Database& db_;
     engine::AttendanceParameters& params_;
     int shownItem_ = -1;
-    int leaveMode_ = 2;
-    std::vector<engine::TLeaveClass> classes_;
-    QStandardItemModel* leaveModel_;
+    LeaveClassModel* leaveModel_;
+    ui::RecordEditor* leaveEditor_;
     bool textsApplied_ = false;
 };
 

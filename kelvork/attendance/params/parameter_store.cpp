@@ -37,22 +37,18 @@ DbStatus ensureBaseParaAndRoot(Database& db, const QString& company)
                    {{QStringLiteral("Deptname"), company}});
 }
 
-DbStatus readOrAddStatItems(Database& db, engine::TStatItems& items)
+DbStatus addMissingStatItems(Database& db)
 {
-    for (std::size_t i = 0; i < engine::StatItemCount; ++i) {
-        engine::TStatItem item;
-        item.Itemname = engine::kStatItemNames[i];
-        bool found = false;
-        DbStatus st = readStatItem(db, item, &found);
-        if (st.ok() && !found) {
+    for (const char* name : engine::kStatItemNames) {
+        DbStatus st;
+        const QVariant rows =
+            db.scalar(QStringLiteral("select count(*) from Statitems where Itemname=:Itemname"),
+                      {{QStringLiteral("Itemname"), QString::fromUtf8(name)}}, &st);
+        if (st.ok() && rows.toLongLong() == 0)
             st = db.exec(QStringLiteral("insert into Statitems (Itemname) values (:Itemname)"),
-                         {{QStringLiteral("Itemname"), q(item.Itemname)}});
-            if (st.ok())
-                st = readStatItem(db, item, &found);
-        }
+                         {{QStringLiteral("Itemname"), QString::fromUtf8(name)}});
         if (!st.ok())
             return st;
-        items[i] = item;
     }
     return DbStatus::success();
 }
@@ -65,26 +61,36 @@ engine::AttendanceParameters& programParameters()
     return params;
 }
 
-DbStatus loadAtStart(Database& db, const QString& company, engine::AttendanceParameters& params)
+DbStatus addMissingParameterRows(Database& db, const QString& company)
 {
-    engine::AttendanceParameters loaded = params;
     Transaction tx(db);
     if (!tx.ok())
-        return failed(QStringLiteral("Loading the attendance parameters"), tx.commit());
+        return failed(QStringLiteral("Adding the parameter rows"), tx.commit());
     DbStatus st = ensureBaseParaAndRoot(db, company);
-    if (st.ok())
-        st = readBasePara(db, loaded.basePar);
     if (st.ok())
         st = renameOldNames(db);
     if (st.ok())
-        st = readOrAddStatItems(db, loaded.items);
-    if (st.ok())
-        st = readLeaveClasses(db, loaded.leaveClasses);
+        st = addMissingStatItems(db);
     if (st.ok())
         st = tx.commit();
+    return failed(QStringLiteral("Adding the parameter rows"), st);
+}
+
+DbStatus loadAtStart(Database& db, const QString& company, engine::AttendanceParameters& params,
+                     std::vector<engine::RunProblem>* problems)
+{
+    DbStatus st = addMissingParameterRows(db, company);
+    if (!st.ok())
+        return st;
+    engine::AttendanceParameters loaded;
+    std::vector<engine::RunProblem> noted;
+    st = readAttendanceParameters(db, loaded, noted);
     if (!st.ok())
         return failed(QStringLiteral("Loading the attendance parameters"), st);
+    loaded.syshint = params.syshint;
     params = std::move(loaded);
+    if (problems)
+        *problems = std::move(noted);
     return st;
 }
 
@@ -109,33 +115,6 @@ DbStatus renameOldNames(Database& db)
             return st;
     }
     return DbStatus::success();
-}
-
-DbStatus readBasePara(Database& db, engine::TBasePar& p, bool* found)
-{
-    Query r = db.query(QStringLiteral("select * from BasePara"));
-    const bool has = r.next();
-    if (found)
-        *found = has;
-    if (has) {
-        p.Company = r.text(QStringLiteral("Company")).toStdString();
-        p.Workdaylong = r.integer(QStringLiteral("Workdaylong"));
-        p.Twoday = r.integer(QStringLiteral("Twoday"));
-        p.Noclockin = r.flag(QStringLiteral("Noclockin"));
-        p.Noclockout = r.flag(QStringLiteral("Noclockout"));
-        p.Isovertime = r.flag(QStringLiteral("Isovertime"));
-        p.Latetime = r.integer(QStringLiteral("Latetime"));
-        p.Leavetime = r.integer(QStringLiteral("Leavetime"));
-        p.Overtime = r.integer(QStringLiteral("Overtime"));
-        p.WOvertime = r.number(QStringLiteral("WOvertime"));
-        p.HOvertime = r.number(QStringLiteral("HOvertime"));
-        p.FOvertime = r.number(QStringLiteral("FOvertime"));
-        p.IsovertimeIn = r.flag(QStringLiteral("IsovertimeIn"));
-        p.OvertimeIn = r.integer(QStringLiteral("OvertimeIn"));
-        p.DeductIn = r.flag(QStringLiteral("DeductIn"));
-        p.DeductOut = r.flag(QStringLiteral("DeductOut"));
-    }
-    return r.ok() ? DbStatus::success() : DbStatus::failure(QStringLiteral("Reading BasePara: ") + r.error());
 }
 
 DbStatus writeBaseParaAndCompany(Database& db, const engine::TBasePar& p)
@@ -201,24 +180,6 @@ DbStatus writeBaseParaAndCompany(Database& db, const engine::TBasePar& p)
     return tx.commit();
 }
 
-DbStatus readStatItem(Database& db, engine::TStatItem& item, bool* found)
-{
-    Query r = db.query(QStringLiteral("select * from Statitems where Itemname=:Itemname"),
-                       {{QStringLiteral("Itemname"), q(item.Itemname)}});
-    const bool has = r.next();
-    if (found)
-        *found = has;
-    if (has) {
-        item.Units = r.integer(QStringLiteral("Units"));
-        item.MinUnit = r.number(QStringLiteral("MinUnit"));
-        item.SRControl = r.integer(QStringLiteral("SRControl"));
-        item.Isaddup = r.flag(QStringLiteral("Isaddup"));
-        item.Istimes = r.flag(QStringLiteral("Istimes"));
-    }
-    return r.ok() ? DbStatus::success()
-                  : DbStatus::failure(QStringLiteral("Reading Statitems: ") + r.error());
-}
-
 DbStatus writeStatItem(Database& db, const engine::TStatItem& item)
 {
     const Params values {
@@ -236,21 +197,6 @@ DbStatus writeStatItem(Database& db, const engine::TStatItem& item)
                            "values (:Itemname, :Units, :MinUnit, :SRControl, :Isaddup, :Istimes)"),
             values);
     return failed(QStringLiteral("Storing Statitems"), st);
-}
-
-DbStatus readLeaveClasses(Database& db, std::vector<engine::TLeaveClass>& classes)
-{
-    std::vector<engine::TLeaveClass> out;
-    Query r = db.query(
-        QStringLiteral("select Classid, Classname, ViewColor, Showas from LeaveClass order by Classid"));
-    while (r.next())
-        out.push_back(
-            {r.integer(QStringLiteral("Classid")), r.text(QStringLiteral("Classname")).toStdString(),
-             r.integer(QStringLiteral("ViewColor")), r.text(QStringLiteral("Showas")).toStdString()});
-    if (!r.ok())
-        return DbStatus::failure(QStringLiteral("Reading LeaveClass: ") + r.error());
-    classes = std::move(out);
-    return DbStatus::success();
 }
 
 DbStatus addLeaveClass(Database& db, engine::TLeaveClass& c)

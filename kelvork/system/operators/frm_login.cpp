@@ -123,7 +123,7 @@ void TFrmLogin::SP_OKClick()
     const QString name = loginType_ == QStringLiteral("1") ? U_name_cmb->currentText() : U_name->text();
     // The name is bound, so a name with a quote simply matches or does not.
     DbStatus status;
-    const auto row = findOperatorByName(db_, name, &status);
+    const auto row = findOperatorForLogin(db_, name, &status);
     if (!status.ok()) {
         ui::showWarning(this, status.message());
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // The login dialog FrmLogin ("系统登录..."), shown once at start. LoginType "1": the operator is
 // picked from the list U_name_cmb and receives every right; any other value: the name is typed in
-// U_name and the rights come from the operator's record. Three wrong passwords, of any names,
+// U_name (found whatever its letter case; where two names differ only in case, the exact one
+// wins) and the rights come from the operator's record. Three wrong passwords, of any names,
 // end the program, and so does closing the dialog without logging in.
 
 #include "database.h"

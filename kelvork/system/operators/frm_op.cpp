@@ -1,9 +1,11 @@
 #include "frm_op.h"
 
 #include "apply_texts.h"
+#include "list_grid.h"
 #include "message_box.h"
 #include "named_widgets.h"
 #include "operation_log_point.h"
+#include "operator_model.h"
 #include "operator_store.h"
 #include "password.h"
 #include "rights.h"
@@ -12,11 +14,9 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,11 +81,11 @@ TFrmop::TFrmop(TDM& dm, QWidget* parent)
     T_Cancel = ui::namedAction(this, "T_Cancel", QStringLiteral("取消(&C)"));
     ToolBar1->addActions({T_Insert, T_Del, T_Edit, T_Save, T_Cancel});
 
-    DB_OP = named<QTableView>(this, "DB_OP");
-    DB_OP->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DB_OP->setSelectionMode(QAbstractItemView::SingleSelection);
-    DB_OP->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DB_OP->verticalHeader()->hide();
+    model_ = new OperatorModel(this);
+    DB_OP = named<ui::ListGrid>(this, "DB_OP");
+    DB_OP->setSourceModel(model_);
+    DB_OP->setProperty(texts::kColumnNamesProperty, QStringList {QStringLiteral("DB_OPColumn1")});
+    DB_OP->setColumnWidth(OperatorModel::ColName, 84);
     DB_OP->horizontalHeader()->setStretchLastSection(true);
     DB_OP->setFixedWidth(150);
 
@@ -142,36 +142,20 @@ TFrmop::TFrmop(TDM& dm, QWidget* parent)
     layout->addLayout(body);
     layout->addWidget(Label3);
 
-    connect(T_Insert, &QAction::triggered, this, &TFrmop::T_InsertClick);
-    connect(T_Del, &QAction::triggered, this, &TFrmop::T_DelClick);
-    connect(T_Edit, &QAction::triggered, this, &TFrmop::T_EditClick);
-    connect(T_Save, &QAction::triggered, this, &TFrmop::T_SaveClick);
-    connect(T_Cancel, &QAction::triggered, this, &TFrmop::T_CancelClick);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { setAllChecked(DeptList, true); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { setAllChecked(DeptList, false); });
     connect(S_all, &QToolButton::clicked, this, [this] { setAllChecked(C_limit, true); });
     connect(S_None, &QToolButton::clicked, this, [this] { setAllChecked(C_limit, false); });
 
-    // The list of operators, fed by the data module's QryOP: only the name is shown.
-    if (DbStatus status = dm_.QryOP->open(); !status.ok())
-        ui::showWarning(this, status.message());
-    DB_OP->setModel(dm_.QryOP);
-    const int nameColumn = dm_.QryOP->columnIndex(QStringLiteral("Name"));
-    QStringList columnNames;
-    for (int c = 0; c < dm_.QryOP->columnCount(); ++c) {
-        columnNames << (c == nameColumn ? QStringLiteral("DB_OPColumn1") : QString());
-        DB_OP->setColumnHidden(c, c != nameColumn);
-    }
-    DB_OP->setProperty(texts::kColumnNamesProperty, columnNames);
-    if (nameColumn >= 0) {
-        dm_.QryOP->setHeaderData(nameColumn, Qt::Horizontal, QStringLiteral("姓名"));
-        DB_OP->setColumnWidth(nameColumn, 84);
-    }
-    connect(DB_OP->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFrmop::DB_OPChange);
+    editor_ = new ui::RecordEditor(this, DB_OP, {T_Insert, T_Del, T_Edit, T_Save, T_Cancel});
+    editor_->setEntryWidgets({C_limit});
+    editor_->showRow = [this](int row) { showOperator(row); };
+    editor_->beginEntry = [this](int mode) { beginEntry(mode); };
+    editor_->save = [this](int mode) { return T_SaveClick(mode); };
+    editor_->deleteRow = [this](int row) { return T_DelClick(row); };
+    editor_->askBeforeClosing = true;
 
-    setEntry(false);
-    if (dm_.QryOP->rowCount() > 0)
-        DB_OP->setCurrentIndex(dm_.QryOP->index(0, std::max(nameColumn, 0)));
+    reload(0);
 }
 
 void TFrmop::showEvent(QShowEvent* event)
@@ -180,7 +164,7 @@ void TFrmop::showEvent(QShowEvent* event)
         opened_ = true;
         buildDeptList();
         texts::applyToScreen(this, QStringLiteral("Frmop"));
-        showOperator(currentRow());
+        showOperator(DB_OP->currentSourceRow());
     }
     QDialog::showEvent(event);
 }
@@ -202,27 +186,31 @@ void TFrmop::buildDeptList()
                                         QStringLiteral("读取部门列表错误，请重新进行部门管理！")));
 }
 
-int TFrmop::currentRow() const
+// Reads the list again and shows operator `showOpid` (the first when he is not listed).
+void TFrmop::reload(int showOpid)
 {
-    const QModelIndex current = DB_OP->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    DbStatus status;
+    model_->setOperators(operatorList(dm_.db(), &status));
+    if (!status.ok())
+        ui::showWarning(this, status.message());
+    const int row = model_->rowOf(showOpid);
+    editor_->showSourceRow(row >= 0 ? row : 0);
 }
-
-int TFrmop::opidAt(int row) const { return dm_.QryOP->valueAt(row, QStringLiteral("Opid")).toInt(); }
 
 void TFrmop::showOperator(int row)
 {
-    if (row < 0 || row >= dm_.QryOP->rowCount())
+    if (row < 0 || row >= model_->rowCount())
         return;
-    U_Name->setText(dm_.QryOP->valueAt(row, QStringLiteral("Name")).toString());
-    QString authority = dm_.QryOP->valueAt(row, QStringLiteral("Authority")).toString();
+    const OperatorRow& shown = model_->at(row);
+    U_Name->setText(shown.name);
+    QString authority = shown.authority;
     if (authority.isEmpty())
-        authority = QString(16, QLatin1Char('Y'));
+        authority = QString(right::kUsedPositions, QLatin1Char('Y'));
     for (int i = 0; i < C_limit->count(); ++i) {
         const bool granted = i < authority.size() && authority.at(i) == QLatin1Char('Y');
         C_limit->item(i)->setCheckState(granted ? Qt::Checked : Qt::Unchecked);
     }
-    const QString deptpower = dm_.QryOP->valueAt(row, QStringLiteral("Deptpower")).toString();
+    const QString& deptpower = shown.deptpower;
     for (int i = 0; i < DeptList->count(); ++i) {
         QListWidgetItem* item = DeptList->item(i);
         item->setCheckState(deptPermitted(deptpower, item->data(Qt::UserRole).toInt()) ? Qt::Checked
@@ -230,44 +218,17 @@ void TFrmop::showOperator(int row)
     }
 }
 
-void TFrmop::DB_OPChange()
+void TFrmop::beginEntry(int mode)
 {
-    if (mode_ != 1)
-        showOperator(currentRow());
-}
-
-void TFrmop::setEntry(bool entry)
-{
-    T_Insert->setEnabled(!entry);
-    T_Del->setEnabled(!entry);
-    T_Edit->setEnabled(!entry);
-    DB_OP->setEnabled(!entry);
-    T_Save->setEnabled(entry);
-    T_Cancel->setEnabled(entry);
-    C_limit->setEnabled(entry);
-}
-
-void TFrmop::T_InsertClick()
-{
-    mode_ = 1;
-    U_Name->clear(); // marks and checks stay: a new operator starts with those shown
-    setEntry(true);
-    U_Name->setFocus();
-}
-
-void TFrmop::T_EditClick()
-{
-    if (currentRow() < 0)
-        return;
-    mode_ = 2;
-    setEntry(true);
+    if (mode == ui::editmode::kAdding)
+        U_Name->clear(); // marks and checks stay: a new operator starts with those shown
     U_Name->setFocus();
 }
 
 QString TFrmop::authorityFromChecks() const
 {
-    QString authority(32, QLatin1Char('N'));
-    for (int i = 0; i < C_limit->count() && i < 32; ++i)
+    QString authority(right::kLength, QLatin1Char('N'));
+    for (int i = 0; i < C_limit->count() && i < right::kLength; ++i)
         if (C_limit->item(i)->checkState() == Qt::Checked)
             authority[i] = QLatin1Char('Y');
     return authority;
@@ -282,9 +243,9 @@ QString TFrmop::deptpowerFromMarks() const
     return deptRightsOf(marked);
 }
 
-void TFrmop::T_SaveClick()
+ui::EntrySaved TFrmop::T_SaveClick(int mode)
 {
-    const bool adding = mode_ == 1;
+    const bool adding = mode == ui::editmode::kAdding;
     OperatorRow row;
     row.name = U_Name->text(); // stored as it is, even empty or another operator's name
     row.authority = authorityFromChecks();
@@ -294,94 +255,60 @@ void TFrmop::T_SaveClick()
         row.pwd = scramblePassword(kDefaultOperatorPassword);
         status = insertOperator(dm_.db(), row, &row.Opid);
     } else {
-        row.Opid = opidAt(currentRow());
+        row.Opid = model_->at(DB_OP->currentSourceRow()).Opid;
         status = updateOperator(dm_.db(), row);
     }
-    if (!status.ok()) { // a refused save keeps the entry open
-        ui::showWarning(this, status.message());
-        return;
-    }
+    if (!status.ok())
+        return editor_->refuse(status);
 
     if (CZY().loggedIn && row.Opid == CZY().Opid) {
         if (const auto stored = findOperatorById(dm_.db(), row.Opid)) {
             TCZY& record = CZY();
             record.name = stored->name;
             record.password = unscramblePassword(stored->pwd);
-            record.rights = stored->authority.left(32);
+            record.rights = stored->authority.left(right::kLength);
             record.setDeptRights(stored->deptpower);
             emit loggedInOperatorChanged();
         }
     }
 
-    mode_ = 2;
-    setEntry(false);
-    dm_.QryOP->refresh();
-    selectOperator(row.Opid);
+    reload(row.Opid);
     if (adding)
         writeOperationLog(texts::resource(QStringLiteral("WriteOPLog4"), QStringLiteral("增加管理员 ")) +
                           row.name);
+    return ui::EntrySaved::Yes;
 }
 
-void TFrmop::selectOperator(int opid)
+bool TFrmop::T_DelClick(int row)
 {
-    const int nameColumn = std::max(dm_.QryOP->columnIndex(QStringLiteral("Name")), 0);
-    dm_.QryOP->fetchAll();
-    for (int r = 0; r < dm_.QryOP->rowCount(); ++r) {
-        if (opidAt(r) == opid) {
-            DB_OP->setCurrentIndex(dm_.QryOP->index(r, nameColumn));
-            showOperator(r);
-            return;
-        }
-    }
-    if (dm_.QryOP->rowCount() > 0) {
-        DB_OP->setCurrentIndex(dm_.QryOP->index(0, nameColumn));
-        showOperator(0);
-    }
-}
-
-void TFrmop::T_DelClick()
-{
-    const int row = currentRow();
-    if (row < 0)
-        return;
-    const int opid = opidAt(row);
-    if (CZY().loggedIn && opid == CZY().Opid) {
+    const OperatorRow chosen = model_->at(row);
+    if (CZY().loggedIn && chosen.Opid == CZY().Opid) {
         ui::showWarning(
             this, texts::resource(QStringLiteral("DelOpSelf"), QStringLiteral("管理员不能删除自己的资料！")));
-        return;
+        return false;
     }
     if (!ui::confirm(this,
                      texts::resource(QStringLiteral("DeleteOP"), QStringLiteral(" 确定要删除该管理员吗？"))))
-        return;
-    const QString name = dm_.QryOP->valueAt(row, QStringLiteral("Name")).toString();
-    if (DbStatus status = deleteOperator(dm_.db(), opid); !status.ok()) {
+        return false;
+    if (DbStatus status = deleteOperator(dm_.db(), chosen.Opid); !status.ok()) {
         ui::showWarning(this, status.message());
-        return;
+        return false;
     }
-    writeOperationLog(texts::resource(QStringLiteral("WriteOPLog3"), QStringLiteral("删除管理员 ")) + name);
-    dm_.QryOP->refresh();
-    selectOperator(row < dm_.QryOP->rowCount() ? opidAt(row) : opidAt(row - 1));
-}
-
-void TFrmop::T_CancelClick()
-{
-    mode_ = 2;
-    setEntry(false);
-    showOperator(currentRow()); // the pending changes are dropped
+    writeOperationLog(texts::resource(QStringLiteral("WriteOPLog3"), QStringLiteral("删除管理员 ")) +
+                      chosen.name);
+    // The row after the deleted one, else the one before.
+    const int next = row + 1 < model_->rowCount() ? model_->at(row + 1).Opid
+        : row > 0                                 ? model_->at(row - 1).Opid
+                                                  : 0;
+    reload(next);
+    return true;
 }
 
 // Closing the screen (close box, Escape) with an entry open asks whether to save it first.
 void TFrmop::reject()
 {
-    if (T_Save->isEnabled() &&
-        ui::confirm(
-            this,
-            texts::resource(QStringLiteral("MondifyData"), QStringLiteral("数据已改动，是否要保存？")))) {
-        T_SaveClick();
-        if (T_Save->isEnabled()) // the save was refused: stay
-            return;
-    }
-    QDialog::reject();
+    if (editor_->mayClose())
+        QDialog::reject();
 }
 
 } // namespace kelvork::operators

@@ -5,6 +5,7 @@
 // The department list is flat for now, in the order of the full department tree, indented by level.
 
 #include "data_module.h"
+#include "record_editor.h"
 
 #include <QDialog>
 
@@ -12,20 +13,25 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QTableView;
 class QToolBar;
 class QToolButton;
 
+namespace kelvork::ui {
+class ListGrid;
+}
+
 namespace kelvork::operators {
+
+class OperatorModel;
 
 class TFrmop : public QDialog {
     Q_OBJECT
 public:
-    // Opens dm.QryOP and shows its first operator. `dm` must be connected.
+    // Reads the operators and shows the first. `dm` must be connected and outlive the screen.
     explicit TFrmop(TDM& dm, QWidget* parent = nullptr);
 
-    // 0 before the first action, 1 adding, 2 editing or browsing.
-    int mode() const { return mode_; }
+    // ui::editmode: kNone before the first action, kAdding, kEditingOrBrowsing.
+    int mode() const { return editor_->mode(); }
 
     // Closing with an entry open asks MondifyData and saves on OK.
     void reject() override;
@@ -36,7 +42,7 @@ public:
     QAction* T_Edit;
     QAction* T_Save;
     QAction* T_Cancel;
-    QTableView* DB_OP;
+    ui::ListGrid* DB_OP;
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -54,29 +60,22 @@ signals:
     // window shows the name again and applies the menu enabling.
     void loggedInOperatorChanged();
 
-private slots:
-    void T_InsertClick();
-    void T_DelClick();
-    void T_EditClick();
-    void T_SaveClick();
-    void T_CancelClick();
-    void DB_OPChange();
-
 protected:
     void showEvent(QShowEvent* event) override; // FormShow
 
 private:
     void buildDeptList();
+    void reload(int showOpid);
     void showOperator(int row);
-    void setEntry(bool entry);
-    void selectOperator(int opid);
-    int currentRow() const;
-    int opidAt(int row) const;
+    void beginEntry(int mode);
+    ui::EntrySaved T_SaveClick(int mode);
+    bool T_DelClick(int row);
     QString authorityFromChecks() const;
     QString deptpowerFromMarks() const;
 
     TDM& dm_;
-    int mode_ = 0;
+    OperatorModel* model_;
+    ui::RecordEditor* editor_;
     bool opened_ = false;
 };
 

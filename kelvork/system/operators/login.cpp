@@ -34,7 +34,7 @@ bool loginWithoutDialog(Database& db, const QString& name, const QString& passwo
                         QString* why)
 {
     DbStatus status;
-    const auto row = findOperatorByName(db, name, &status);
+    const auto row = findOperatorForLogin(db, name, &status);
     QString reason;
     if (!status.ok())
         reason = status.message();

@@ -15,7 +15,8 @@ namespace kelvork::operators {
 DbStatus completeLogin(Database& db, const OperatorRow& row, const QString& plainPassword,
                        const QString& loginType);
 
-// Logs `name` in with `password` without a dialog, as a correct login in the dialog would.
+// Logs `name` in with `password` without a dialog, as a correct login in the dialog would (the
+// name found as findOperatorForLogin finds it).
 // False (with the reason in `why`) for an unknown name, a wrong password or a database failure.
 bool loginWithoutDialog(Database& db, const QString& name, const QString& password, const QString& loginType,
                         QString* why = nullptr);

@@ -4,8 +4,8 @@
 #include "frm_op.h"
 #include "frm_pass.h"
 #include "login.h"
+#include "menu_rights.h"
 #include "operator_store.h"
-#include "rights.h"
 
 #include <QtGlobal>
 

@@ -148,6 +148,34 @@ QStringList operatorNames(Database& db, DbStatus* status)
     return names;
 }
 
+std::vector<OperatorRow> operatorList(Database& db, DbStatus* status)
+{
+    Query q = db.query(QStringLiteral("select * from OPinfo order by Opid"));
+    std::vector<OperatorRow> rows;
+    while (q.next())
+        rows.push_back(rowOf(q));
+    report(status, q.ok() ? DbStatus::success() : DbStatus::failure(q.error()));
+    return rows;
+}
+
+std::optional<OperatorRow> findOperatorForLogin(Database& db, const QString& typedName, DbStatus* status)
+{
+    // OPinfo holds a handful of rows: one read, compared here, so that every letter (not only
+    // the ASCII ones an engine's lower() knows) matches in either case.
+    DbStatus read;
+    const std::vector<OperatorRow> rows = operatorList(db, &read);
+    report(status, read);
+    if (!read.ok())
+        return std::nullopt;
+    for (const OperatorRow& row : rows)
+        if (row.name == typedName)
+            return row;
+    for (const OperatorRow& row : rows)
+        if (row.name.compare(typedName, Qt::CaseInsensitive) == 0)
+            return row;
+    return std::nullopt;
+}
+
 std::optional<OperatorRow> findOperatorByName(Database& db, const QString& name, DbStatus* status)
 {
     return firstRow(db.query(QStringLiteral("select * from OPinfo where Name = :Name order by Opid"),

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace kelvork::operators {
 
@@ -42,11 +43,17 @@ DbStatus bootstrapAdmin(Database& db);
 
 // Every Name of OPinfo in table order.
 QStringList operatorNames(Database& db, DbStatus* status = nullptr);
+// Every operator in table order (the operator screen's list).
+std::vector<OperatorRow> operatorList(Database& db, DbStatus* status = nullptr);
 
 // The first operator (table order) whose Name is exactly `name`; nullopt when none (or on failure,
 // which `status` reports).
 std::optional<OperatorRow> findOperatorByName(Database& db, const QString& name, DbStatus* status = nullptr);
 std::optional<OperatorRow> findOperatorById(Database& db, int opid, DbStatus* status = nullptr);
+// The operator a typed login name means: the first (table order) named exactly so, else the first
+// whose name differs from it only in letter case.
+std::optional<OperatorRow> findOperatorForLogin(Database& db, const QString& typedName,
+                                                DbStatus* status = nullptr);
 
 // Adds a row (Opid from the counter, returned in `newOpid`), stores name and rights of an existing
 // row, deletes a row, stores a scrambled password.

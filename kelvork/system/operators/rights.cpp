@@ -1,11 +1,5 @@
 #include "rights.h"
 
-#include "message_box.h"
-#include "texts.h"
-
-#include <QAction>
-#include <QWidget>
-
 namespace kelvork::operators {
 
 QString deptRightsOf(const QList<int>& deptids)
@@ -55,39 +49,5 @@ TCZY& CZY()
 }
 
 bool hasRight(int position) { return rightGranted(CZY().rights, position); }
-
-bool checkRight(QWidget* parent, int position)
-{
-    if (hasRight(position))
-        return true;
-    ui::showNotice(parent,
-                   texts::resource(QStringLiteral("NoRight"),
-                                   QStringLiteral("您没有该功能的使用权限，请与管理员联系！")));
-    return false;
-}
-
-QStringList menuItemsOfRight(int position)
-{
-    static const QList<QStringList> table {{"G1", "N11"}, {"C1"}, {"M1"}, {"G2"}, {"B2"},       {"P1"},
-                                           {"R2", "L2"},  {"K1"}, {"R1"}, {"Q1"}, {"W1", "T1"}, {"J1"},
-                                           {"M2"},        {"I1"}, {"C3"}, {"X2"}};
-    return position >= 1 && position <= table.size() ? table[position - 1] : QStringList();
-}
-
-void applyMenuRights(QWidget* mainWindow)
-{
-    const QString& rights = CZY().rights;
-    if (!mainWindow || rights.isEmpty())
-        return;
-    for (int position = 1; position <= 16; ++position) {
-        const bool granted = rightGranted(rights, position);
-        for (const QString& name : menuItemsOfRight(position)) {
-            if (auto* action = mainWindow->findChild<QAction*>(name))
-                action->setEnabled(granted);
-            else if (auto* widget = mainWindow->findChild<QWidget*>(name))
-                widget->setEnabled(granted);
-        }
-    }
-}
 
 } // namespace kelvork::operators

@@ -5,16 +5,37 @@
 // first; positions 1 to 16 are used, 17 to 32 exist so that 32 'Y' fill the field.
 // Department-rights string (OPinfo.Deptpower): "A" + Deptid + "Z" for every permitted department,
 // e.g. A1ZA3ZA12Z; the letters keep department 1 apart from department 11.
+// Plain values only: the screens' side of the rights (menu, messages) is menu_rights.h.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 namespace kelvork::operators {
 
-inline const QString kAllRights = QString(32, QLatin1Char('Y'));
+// The positions of the rights string, each the function it grants.
+namespace right {
+inline constexpr int kOperators = 1;  // operator screen and operation log
+inline constexpr int kParameters = 2; // attendance parameters
+inline constexpr int kDepartments = 3;
+inline constexpr int kEmployees = 4;
+inline constexpr int kShifts = 5; // time periods and shift cycles
+inline constexpr int kScheduling = 6;
+inline constexpr int kRecords = 7; // record browser and record edit log
+inline constexpr int kReports = 8; // calculation and reports
+inline constexpr int kHolidays = 9;
+inline constexpr int kLeaves = 10;           // leaves and business trips
+inline constexpr int kForgottenPunches = 11; // forgotten and group punches
+inline constexpr int kGroupLateEarly = 12;
+inline constexpr int kEmployeeImport = 13;
+inline constexpr int kRecordImport = 14;
+inline constexpr int kClearData = 15;
+inline constexpr int kInitialise = 16;
+inline constexpr int kUsedPositions = 16; // positions with a function
+inline constexpr int kLength = 32;        // the length of a stored rights string
+} // namespace right
+
+inline const QString kAllRights = QString(right::kLength, QLatin1Char('Y'));
 
 // "A" + id + "Z" for each department number, in the order given.
 QString deptRightsOf(const QList<int>& deptids);
@@ -46,19 +67,8 @@ struct TCZY {
 // The record of this run.
 TCZY& CZY();
 
-// The right test of the picture buttons and rights-gated screens: true when the logged-in
-// operator has position `position` (also when nobody has logged in: the program then runs without
-// a login). Otherwise shows NoRight in a notice box over `parent` and returns false.
-bool checkRight(QWidget* parent, int position);
-// The same test without the message.
+// True when the logged-in operator has position `position` (also when nobody has logged in: the
+// program then runs without a login). menu_rights.h has the test that tells the operator.
 bool hasRight(int position);
-
-// The main-window menu items each right position enables, by objectName (G1, N11 for position 1 ...).
-QStringList menuItemsOfRight(int position);
-
-// Enables the main menu of `mainWindow` from the logged-in rights string: every item of the rights
-// table is enabled unless its position holds 'N'. With an empty rights string (no login took
-// place) nothing is changed. Items are found by objectName among the window's actions and menus.
-void applyMenuRights(QWidget* mainWindow);
 
 } // namespace kelvork::operators

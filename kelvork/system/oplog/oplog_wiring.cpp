@@ -2,6 +2,7 @@
 
 #include "data_module.h"
 #include "frm_oplog.h"
+#include "menu_items.h"
 #include "message_box.h"
 #include "operation_log.h"
 #include "operation_log_point.h"
@@ -23,7 +24,7 @@ void wire(ScreenRegistry& program, TDM& dm)
     // Written before the connection changes, so it goes into the database being left.
     program.setConnectionChangeLogger(
         [&dm](const QString& newPath) { writeOrWarn(dm, WriteOPLog1(newPath)); });
-    program.registerScreen(QStringLiteral("N11"), [&dm](QWidget* parent) {
+    program.registerScreen(QLatin1String(menu::kOperationLog), [&dm](QWidget* parent) {
         TFrmOpLog screen(dm.db(), parent);
         screen.exec();
     });

@@ -1,5 +1,6 @@
 #include "frm_set.h"
 #include "language_check.h"
+#include "list_grid.h"
 #include "message_box.h"
 #include "parameter_store.h"
 #include "rights.h"
@@ -14,8 +15,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -235,6 +238,29 @@ TEST_F(FrmSet, LeaveClassesAreAddedEditedAndDeletedWithDistinctNames)
     EXPECT_EQ(messages_.last(), "确定要删除选中的假类吗？");
     EXPECT_EQ(stored("select count(*) from LeaveClass").toInt(), 0);
     EXPECT_TRUE(params_.leaveClasses.empty());
+}
+
+TEST_F(FrmSet, EnterInAFieldSavesNeitherTheScreenNorDropsTheOpenEntry)
+{
+    auto s = open();
+    s->show();
+    s->B_name->setText("never stored");
+    s->PageControl1->setCurrentWidget(s->TabSheet3);
+    s->T_Insert->trigger();
+    s->L_name->setText("调休");
+    QTest::keyClick(s->L_name, Qt::Key_Return);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_NE(s->result(), QDialog::Accepted);
+    EXPECT_TRUE(s->T_Save->isEnabled()) << "the leave-class entry stays open";
+    EXPECT_EQ(s->L_name->text(), "调休");
+    EXPECT_EQ(stored("select Company from BasePara").toString(), "总公司");
+
+    s->PageControl1->setCurrentWidget(s->TabSheet4);
+    s->Z_Text->setText("硕士");
+    QTest::keyClick(s->Z_Text, Qt::Key_Return);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(stored("select count(*) from DefineField").toInt(), 0);
+    EXPECT_TRUE(messages_.isEmpty());
 }
 
 TEST_F(FrmSet, ASelectedLeaveClassShowsItsNameColourAndSymbol)

@@ -1,5 +1,6 @@
 #include "frm_login.h"
 #include "language_check.h"
+#include "login.h"
 #include "operator_fixture.h"
 
 #include <QApplication>
@@ -84,6 +85,34 @@ TEST_F(Login, UnknownNamesStayInTheDialogAndCountNoFailure)
     EXPECT_EQ(dialog.U_name->selectedText(), "zhang' --"); // the typed name is selected again
     attempt(dialog, "zhang", "1");
     EXPECT_TRUE(dialog.loggedIn());
+}
+
+TEST_F(Login, TheNameIsFoundInAnyLetterCaseAndAnExactNameWins)
+{
+    const int zhang = addOperator("Zhang", "1");
+    const int upper = addOperator("LI", "2");
+    const int lower = addOperator("li", "3");
+    struct Case {
+        const char* typed;
+        const char* password;
+        int opid;
+    };
+    for (const Case& c : {Case {"zhang", "1", zhang}, Case {"ZHANG", "1", zhang}, Case {"LI", "2", upper},
+                          Case {"li", "3", lower}, Case {"Li", "2", upper}}) {
+        CZY() = {};
+        TFrmLogin dialog(db(), "0");
+        dialog.show();
+        attempt(dialog, c.typed, c.password);
+        EXPECT_TRUE(dialog.loggedIn()) << c.typed;
+        EXPECT_EQ(CZY().Opid, c.opid) << c.typed;
+        EXPECT_EQ(dialog.failures(), 0) << c.typed;
+    }
+    EXPECT_TRUE(messages_.isEmpty());
+
+    // The unattended login finds him the same way.
+    CZY() = {};
+    EXPECT_TRUE(loginWithoutDialog(db(), "zHaNg", "1", "0"));
+    EXPECT_EQ(CZY().Opid, zhang);
 }
 
 TEST_F(Login, PickListPreselectsTheLastAdminAndGivesEveryRight)

@@ -1,5 +1,6 @@
 #include "frm_op.h"
 #include "language_check.h"
+#include "list_grid.h"
 #include "operation_log_point.h"
 #include "operator_fixture.h"
 
@@ -44,8 +45,7 @@ protected:
 
     void choose(TFrmop& screen, int row)
     {
-        const int nameColumn = dm_.QryOP->columnIndex("Name");
-        screen.DB_OP->setCurrentIndex(dm_.QryOP->index(row, nameColumn));
+        screen.DB_OP->setCurrentIndex(screen.DB_OP->model()->index(row, 0));
     }
     static QString checks(const QListWidget* list)
     {
@@ -206,7 +206,7 @@ TEST_F(Frmop, DeletingAsksAndNobodyDeletesHimself)
     screen.T_Del->trigger();
     EXPECT_FALSE(findOperatorById(db(), zhang_));
     EXPECT_EQ(log_, QStringList {"删除管理员 zhang"});
-    EXPECT_EQ(dm_.QryOP->rowCount(), 2);
+    EXPECT_EQ(screen.DB_OP->model()->rowCount(), 2);
     EXPECT_EQ(screen.U_Name->text(), "li"); // the row after the deleted one
 }
 
@@ -232,7 +232,7 @@ TEST_F(Frmop, TextsComeFromFrmopAndTheActionsFromFrmUser)
     screen.show();
     EXPECT_EQ(screen.windowTitle(), "Operators");
     EXPECT_EQ(screen.Label1->text(), "Functions:");
-    EXPECT_EQ(dm_.QryOP->headerData(dm_.QryOP->columnIndex("Name"), Qt::Horizontal).toString(), "Operator");
+    EXPECT_EQ(screen.DB_OP->model()->headerData(0, Qt::Horizontal).toString(), "Operator");
     EXPECT_EQ(screen.C_limit->item(1)->text(), "Parameters");
     EXPECT_EQ(screen.C_limit->item(2)->text(), "部门管理");
     EXPECT_EQ(screen.T_Insert->text(), "&Add");

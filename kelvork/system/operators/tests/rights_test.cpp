@@ -1,5 +1,5 @@
+#include "menu_rights.h"
 #include "message_box.h"
-#include "rights.h"
 #include "texts.h"
 
 #include <QAction>
