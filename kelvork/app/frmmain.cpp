@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -291,9 +292,7 @@ bool Frmmain::FormCreate()
             return false;
         }
         // Step 12: the logged-in state.
-        applyMenuRights();
-        if (loadParameters_)
-            loadParameters_();
+        reloadLoggedInState();
     } else {
         ui::showWarning(this, texts::resource("LinkDBError", "数据库连接失败，请重新配置数据库！"));
     }
@@ -334,6 +333,32 @@ void Frmmain::applyMenuRights()
             it.value()->setEnabled(false);
 }
 
+void Frmmain::reloadLoggedInState()
+{
+    applyMenuRights();
+    if (loadParameters_)
+        loadParameters_();
+    for (const auto& hook : connectedHooks_)
+        hook();
+}
+
+void Frmmain::setMenuTail(const QString& menuName, std::vector<MenuEntry> entries)
+{
+    auto* menu = menuBar()->findChild<QMenu*>(menuName);
+    if (!menu)
+        return;
+    for (QAction* old : menuTails_.take(menuName)) {
+        menu->removeAction(old);
+        old->deleteLater();
+    }
+    QList<QAction*>& tail = menuTails_[menuName];
+    for (MenuEntry& entry : entries) {
+        QAction* a = menu->addAction(entry.caption);
+        connect(a, &QAction::triggered, this, std::move(entry.run));
+        tail << a;
+    }
+}
+
 void Frmmain::changeConnection(const QString& newConnection)
 {
     if (newConnection == connectionString_)
@@ -348,9 +373,7 @@ void Frmmain::changeConnection(const QString& newConnection)
         ui::showWarning(this, texts::resource("LinkDBError", "数据库连接失败，请重新配置数据库！"));
         return;
     }
-    applyMenuRights();
-    if (loadParameters_)
-        loadParameters_();
+    reloadLoggedInState();
 }
 
 void Frmmain::runItem(const QString& name)
