@@ -5,6 +5,8 @@
 #include "operators_wiring.h"
 #include "oplog_wiring.h"
 #include "params_wiring.h"
+#include "maintenance_wiring.h"
+#include "programs_wiring.h"
 
 namespace kelvork {
 
@@ -16,6 +18,12 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
 
     // Attendance: the parameters, loaded after login and every new connection (C1).
     params::wire(program, dm);
+
+    // Data maintenance: clearing expired data (C3), compaction (Y1), backup (B3), initialisation (X2).
+    maintenance::wire(program, dm);
+
+    // External programs: the terminal program (L4) and the registered programs after it.
+    programs::wire(program, dm);
 }
 
 } // namespace kelvork

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -292,10 +293,9 @@ bool Frmmain::FormCreate()
             created_ = false;
             return false;
         }
-        // The logged-in state: the menu by the operator's rights, the attendance parameters.
-        applyMenuRights();
-        if (loadParameters_)
-            loadParameters_();
+        // The logged-in state: the menu by the operator's rights, the attendance parameters and
+        // what the features do after every connection.
+        reloadLoggedInState();
     } else {
         ui::showWarning(this, texts::resource("LinkDBError", "数据库连接失败，请重新配置数据库！"));
     }
@@ -336,6 +336,32 @@ void Frmmain::applyMenuRights()
             it.value()->setEnabled(false);
 }
 
+void Frmmain::reloadLoggedInState()
+{
+    applyMenuRights();
+    if (loadParameters_)
+        loadParameters_();
+    for (const auto& hook : connectedHooks_)
+        hook();
+}
+
+void Frmmain::setMenuTail(const QString& menuName, std::vector<MenuEntry> entries)
+{
+    auto* menu = menuBar()->findChild<QMenu*>(menuName);
+    if (!menu)
+        return;
+    for (QAction* old : menuTails_.take(menuName)) {
+        menu->removeAction(old);
+        old->deleteLater();
+    }
+    QList<QAction*>& tail = menuTails_[menuName];
+    for (MenuEntry& entry : entries) {
+        QAction* a = menu->addAction(entry.caption);
+        connect(a, &QAction::triggered, this, std::move(entry.run));
+        tail << a;
+    }
+}
+
 void Frmmain::changeConnection(const QString& newConnection)
 {
     if (newConnection == connectionString_)
@@ -350,9 +376,7 @@ void Frmmain::changeConnection(const QString& newConnection)
         ui::showWarning(this, texts::resource("LinkDBError", "数据库连接失败，请重新配置数据库！"));
         return;
     }
-    applyMenuRights();
-    if (loadParameters_)
-        loadParameters_();
+    reloadLoggedInState();
 }
 
 void Frmmain::runItem(const QString& name)

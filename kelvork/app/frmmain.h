@@ -16,6 +16,7 @@
 #include <QPixmap>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -47,6 +48,9 @@ public:
     }
     void registerScreen(const QString& itemName, Opener open) override;
     void refreshRights() override { applyMenuRights(); }
+    void reloadLoggedInState() override;
+    void addConnectedHook(std::function<void()> hook) override { connectedHooks_.push_back(std::move(hook)); }
+    void setMenuTail(const QString& menuName, std::vector<MenuEntry> entries) override;
 
     // The start-up steps of the main window. False when the program must end (the login was
     // cancelled or failed); a failed connection is not an end: the window opens unconnected.
@@ -93,9 +97,11 @@ private:
     TDM& dm_;
     ui::OperatorSeams seams_;
     std::function<void()> loadParameters_;
+    std::vector<std::function<void()>> connectedHooks_;
     std::function<void(const QString&)> logConnectionChange_;
     QHash<QString, std::function<void(QWidget*)>> screens_;
     QHash<QString, QAction*> items_;
+    QHash<QString, QList<QAction*>> menuTails_; // items added at run time, per menu
 
     config::SysConfig config_;
     QString connectionString_;

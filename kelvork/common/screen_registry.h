@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -26,12 +27,24 @@ public:
     virtual void setOperatorSeams(ui::OperatorSeams seams) = 0;
     // Run after login and after every new connection.
     virtual void setParameterLoader(std::function<void()> load) = 0;
+    // Also run after login and after every new connection, after the parameters, in the order added.
+    virtual void addConnectedHook(std::function<void()> hook) = 0;
     // Called before a connection change while connected, with the new database file path, so the
     // entry goes into the database being left.
     virtual void setConnectionChangeLogger(std::function<void(const QString& newPath)> log) = 0;
     // Applies the logged-in operator's rights to the menu again through the program's own rule
     // (items without a screen stay disabled), e.g. after the operator changed his own rights.
     virtual void refreshRights() = 0;
+    // After the database's content was replaced: the rights onto the menu and the parameters again.
+    virtual void reloadLoggedInState() = 0;
+
+    // An item that a feature adds to a menu at run time: its caption and what a click does.
+    struct MenuEntry {
+        QString caption;
+        std::function<void()> run;
+    };
+    // Replaces the items below the last fixed item of menu `menuName` with `entries`, in order.
+    virtual void setMenuTail(const QString& menuName, std::vector<MenuEntry> entries) = 0;
 };
 
 } // namespace kelvork

@@ -14,7 +14,7 @@ MessageBoxHook& hook()
     return h;
 }
 
-bool show(QWidget* parent, MessageKind kind, const QString& text)
+bool show(QWidget* parent, MessageKind kind, const QString& text, bool cancelIsDefault = false)
 {
     const QString caption = captionFor(kind);
     if (hook())
@@ -36,7 +36,7 @@ bool show(QWidget* parent, MessageKind kind, const QString& text)
     }
     if (kind == MessageKind::Confirmation) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
+        box.setDefaultButton(cancelIsDefault ? QMessageBox::Cancel : QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Cancel);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
@@ -57,6 +57,11 @@ QString captionFor(MessageKind kind)
 void showWarning(QWidget* parent, const QString& text) { show(parent, MessageKind::Warning, text); }
 void showNotice(QWidget* parent, const QString& text) { show(parent, MessageKind::Notice, text); }
 bool confirm(QWidget* parent, const QString& text) { return show(parent, MessageKind::Confirmation, text); }
+
+bool confirmWithCancelDefault(QWidget* parent, const QString& text)
+{
+    return show(parent, MessageKind::Confirmation, text, true);
+}
 
 MessageBoxHook setMessageBoxHook(MessageBoxHook h)
 {

@@ -24,6 +24,8 @@ void showWarning(QWidget* parent, const QString& text);
 void showNotice(QWidget* parent, const QString& text);
 // True when the operator chose OK.
 bool confirm(QWidget* parent, const QString& text);
+// The same with Cancel as the default button, for questions whose OK destroys data.
+bool confirmWithCancelDefault(QWidget* parent, const QString& text);
 
 // The caption a box of `kind` carries, from the language file.
 QString captionFor(MessageKind kind);
