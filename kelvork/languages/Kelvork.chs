@@ -101,6 +101,10 @@ InitSystemProcess1=正在初始化……
 InitSystemProcess2=初始化系统完成！
 NoFileHint=找不到指定的文件：%s ！
 RunFileFail=%s 运行出错！
+OutProg1=请输入外接程序名称！
+OutProg2=请选择可执行程序！
+OutProg3=确定要删除选择的外接程序吗？
+OpenDialogOutProgFilter=所有文件 (*)|*
 
 [Frmmain]
 Frmmain.Caption=指纹考勤管理系统
@@ -272,3 +276,11 @@ Label1.Caption=截止日期:
 GroupBox1.Caption=选择要清除数据的截止日期
 S_Clear.Caption=清除数据
 S_Close.Caption=关闭
+[FrmProg]
+FrmProg.Caption=外接程序管理
+Label1.Caption=外接程序名称:
+Label2.Caption=可执行程序:
+Label3.Caption=外接程序列表:
+DB_ProgColumn1.Caption=名称
+DB_ProgColumn2.Caption=可执行程序
+SpeedButton1.Caption=...

@@ -1,6 +1,7 @@
 #include "programs_wiring.h"
 
 #include "data_module.h"
+#include "frm_prog.h"
 #include "menu_items.h"
 #include "program_launcher.h"
 #include "program_store.h"
@@ -25,6 +26,11 @@ void wire(ScreenRegistry& program, TDM& dm)
     program.registerScreen(QLatin1String(menu::kTerminalProgram), [](QWidget* parent) {
         startProgramOrSay(parent, terminalProgramPath(config::programFolder(),
                                                       QCoreApplication::applicationDirPath() + QLatin1Char('/')));
+    });
+    program.registerScreen(QLatin1String(menu::kExternalPrograms), [&program, &dm](QWidget* parent) {
+        TFrmProg screen(dm.db(), parent);
+        screen.exec();
+        rebuildProgramItems(program, dm);
     });
     program.addConnectedHook([&program, &dm] { rebuildProgramItems(program, dm); });
 }

@@ -1,6 +1,9 @@
 // External programs in the running main window: the registered programs follow L4 in menu O1, a
 // registered file that is gone is named in NoFileHint, and L4 finds the terminal program.
 #include "data_module.h"
+#include "frm_prog.h"
+#include "language_check.h"
+#include "list_grid.h"
 #include "frmmain.h"
 #include "message_box.h"
 #include "program_launcher.h"
@@ -10,6 +13,8 @@
 #include "test_database.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -90,6 +95,40 @@ TEST_F(ExternalPrograms, ThePathIsOneProgramAndStartsWithoutArguments)
     QFile f(marker);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().trimmed(), "0");
+}
+
+TEST_F(ExternalPrograms, FrmProgAddsChangesAndDeletesAndKeepsARefusedEntryOpen)
+{
+    TFrmProg screen(tdb.db());
+    screen.show();
+    EXPECT_EQ(languages::missingScreenKeys(&screen, "FrmProg"), QStringList());
+    EXPECT_FALSE(screen.T_Save->isEnabled());
+
+    screen.T_Insert->trigger();
+    screen.W_name->setText("Payroll");
+    screen.T_Save->trigger(); // no path
+    ASSERT_EQ(messages, QStringList{"请选择可执行程序！"});
+    EXPECT_TRUE(screen.T_Save->isEnabled()) << "a refused save keeps the entry open";
+
+    screen.chooseFile = [] { return QStringLiteral("/opt/pay roll/run"); };
+    screen.SpeedButton1->click();
+    screen.T_Save->trigger();
+    EXPECT_FALSE(screen.T_Save->isEnabled());
+    std::vector<OutProgRow> rows = readPrograms(tdb.db());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].ProgPath, "/opt/pay roll/run");
+
+    screen.T_Edit->trigger();
+    screen.W_name->setText("Wages");
+    screen.T_Save->trigger();
+    rows = readPrograms(tdb.db());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].ProgName, "Wages");
+
+    messages.clear();
+    screen.T_Del->trigger();
+    EXPECT_EQ(messages, QStringList{"确定要删除选择的外接程序吗？"});
+    EXPECT_TRUE(readPrograms(tdb.db()).empty());
 }
 
 TEST(TerminalProgram, TheProgramFolderWinsThenTheOneBesideTheProgram)
