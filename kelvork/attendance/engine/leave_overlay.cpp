@@ -90,6 +90,8 @@ public:
             }
             row.AbnorFlag = AbnorNormal;
             row.Memo = row.Memo.empty() ? leaveType : row.Memo.str() + ";" + leaveType;
+            if (KnownKind(leave.LeaveClassid) && row.MemoLeaves++ == 0)
+                row.MemoClassid = leave.LeaveClassid;
 
             const bool onInside = row.OnTime <= lb;   // the period starts before the leave
             const bool offInside = row.OffTime >= le; // the period ends after the leave
@@ -173,6 +175,9 @@ public:
     }
 
 private:
+    // A business trip, or a leave whose class is still in the table: Memo names it.
+    bool KnownKind(int classid) const { return classid == 0 || FindLeaveClass(ctx_.params, classid); }
+
     std::string LeaveType(int classid) const
     {
         if (classid == 0)
@@ -278,7 +283,7 @@ void AddOutAndFreeOvertime(const std::vector<MemRecordRow>& memRecord, const Sta
     for (std::size_t i = 0; i + 1 < memRecord.size(); ++i) {
         const MemRecordRow& first = memRecord[i];
         const MemRecordRow& second = memRecord[i + 1];
-        if (first.Disposeplan == texts.DisposeRecord)
+        if (first.Handling == PunchHandling::Delete)
             continue;
         const bool freeOvertime = first.Utype == "i" && second.Utype == "o";
         const bool goingOut = first.Utype == "0" && second.Utype == "1";

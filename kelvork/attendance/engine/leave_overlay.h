@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc_input.h"
+#include "calc_texts.h"
 #include "parameters.h"
 #include "statistics.h"
 #include "working_tables.h"
@@ -17,7 +18,7 @@ namespace kelvork::engine {
 struct LeaveContext {
     const StatRules& rules;
     const AttendanceParameters& params; // the leave classes
-    const CalcTexts& texts;             // Beaway, the text of a business trip
+    const CalcTexts& texts;             // Beaway, the Memo and Abnorshow text of a business trip
     const MemStatTable& memStat;        // the leave-class columns of MemStat
     Moment spanBegin = 0;               // the run's first date at its first time
     Moment spanEnd = 0;                 // the run's last date at its last time
