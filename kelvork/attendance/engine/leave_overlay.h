@@ -32,9 +32,14 @@ struct LeaveContext {
 // MemStat column of `statRow` (a trip: to Busyleave and the trip workdays), and one MemAbnor row
 // is appended.
 //
-// A period touched by several leaves gives back its attended workday once, and stays an absent
-// period for every one of them. A leave whose times cannot be read, or which ends before it
-// begins, is reported in `problems` and left out.
+// A period touched by several leaves stays absent (or attended) for every one of them, gives back
+// its attended workday once, and gives back of its absence or attendance only what the leaves
+// cover together, each later leave the part earlier ones did not cover, never more in all than the
+// period counted. Its check-in and check-out sides are settled once, after all of its leaves: a
+// side is cleared when any leave clears it, so the order of the leaves does not matter. Each
+// leave's own figures (Leave, its class, Busyleave, trip workdays, its MemAbnor row) stay its own.
+// A leave whose times cannot be read, or which ends before it begins, is reported in `problems`
+// and left out.
 void OverlayLeaves(std::vector<MemTabRow>& memTab, std::span<const LeaveRow* const> leaves,
                    const LeaveContext& ctx, StatTotals& totals, MemStatRow& statRow,
                    NumberedTable<MemAbnorRow>& memAbnor, std::vector<RunProblem>& problems);
