@@ -1,10 +1,12 @@
 // The program entry of Kelvork: one copy per user, the data module, the main window with every
 // feature wired in, its start-up, then the event loop until the main window closes.
+#include "calculated_fields.h"
 #include "data_module.h"
 #include "feature_list.h"
 #include "frmmain.h"
 #include "single_instance.h"
 #include "sys_config.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +23,9 @@ int main(int argc, char** argv)
         app.arguments(), qEnvironmentVariable("KELVORK_HOME"), QCoreApplication::applicationDirPath());
     QDir().mkpath(folder);
     kelvork::config::setProgramFolder(folder);
+    // The data module's calculated texts (punch types, kinds of edit, cycle units, leave types)
+    // come from the language file the main window chooses, like every other text.
+    kelvork::setTextLookup(&kelvork::texts::lookup);
 
     kelvork::TDM& dm = kelvork::DM();
     int rc = 0;

@@ -20,9 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "calc_texts.h"
 #include "date_time.h"
 #include "parameters.h"
-#include "working_tables.h"
+#include "text_field.h"
 
 namespace kelvork::engine {
 
@@ -142,7 +143,7 @@ struct CalcInput {
     std::vector<PunchRow> punches;
     std::vector<LeaveRow> leaves;
     AttendanceParameters parameters;
-    CalcTexts texts;
+    CalcTexts texts; // what the output fields show; the run decides by codes
 };
 
 // A Holiday row the calculation can use: its first moment (BDate) and its number of days.

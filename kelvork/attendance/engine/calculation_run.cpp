@@ -111,7 +111,6 @@ RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, Wor
     summary.employeesFound = static_cast<int>(chosen.size());
     if (chosen.empty()) {
         summary.outcome = RunOutcome::NoUser;
-        summary.message = input.texts.NoUser;
         return summary;
     }
 

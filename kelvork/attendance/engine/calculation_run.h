@@ -57,9 +57,9 @@ struct EmployeeRun {
 };
 
 struct RunCallbacks {
-    // Called before each employee: the CheckRecordProcess2 text for the employee, the employee's
-    // position (1 ... total) and the number of employees found. Employees passed over count too.
-    std::function<void(const std::string& text, int position, int total)> progress;
+    // Called before each employee: the employee, its position (1 ... total) and the number of
+    // employees found. Employees passed over count too. The wording is the caller's.
+    std::function<void(const EmployeeRow& employee, int position, int total)> progress;
     // Asked before each employee; true stops the run there (the employees done so far stay).
     std::function<bool()> cancelRequested;
     // Leaves, business trips, going out and free overtime, laid over the evaluated periods: after
@@ -78,7 +78,7 @@ struct RunCallbacks {
 enum class RunOutcome {
     Done,
     EmptySpan, // S after E: nothing was done, the tables are as they were
-    NoUser,    // no employee found; `message` holds the NoUser text
+    NoUser,    // no employee found
     Cancelled, // stopped between employees
 };
 
@@ -87,7 +87,6 @@ struct RunSummary {
     int employeesFound = 0;
     int employeesCalculated = 0;
     int employeesPassedOver = 0; // not taking part in attendance
-    std::string message;
 };
 
 // Runs the calculation of `request` over `input` into `tables`, which are emptied first (unless S

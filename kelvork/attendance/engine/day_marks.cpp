@@ -2,15 +2,16 @@
 
 namespace kelvork::engine {
 
-std::string DayMark(const MemTabRow& period, const CalcTexts& texts,
-                    const std::vector<TLeaveClass>& leaveClasses)
+std::string DayMark(const MemTabRow& period, const std::vector<TLeaveClass>& leaveClasses)
 {
-    if (!period.Memo.empty()) {
-        if (period.Memo == texts.Beaway)
+    if (period.MemoLeaves > 0) {
+        if (period.MemoLeaves == 1 && period.MemoClassid == 0)
             return "BL";
-        for (const TLeaveClass& c : leaveClasses)
-            if (period.Memo == c.Classname)
-                return c.Showas;
+        if (period.MemoLeaves == 1) {
+            for (const TLeaveClass& c : leaveClasses)
+                if (c.Classid == period.MemoClassid)
+                    return c.Showas;
+        }
         return "L";
     }
     switch (period.AbnorFlag) {
@@ -31,7 +32,7 @@ std::string DayMark(const MemTabRow& period, const CalcTexts& texts,
     }
 }
 
-void WriteDayMarks(const std::vector<MemTabRow>& memTab, DayNumber firstDate, const CalcTexts& texts,
+void WriteDayMarks(const std::vector<MemTabRow>& memTab, DayNumber firstDate,
                    const std::vector<TLeaveClass>& leaveClasses, MemDayRow& dayRow)
 {
     for (const MemTabRow& period : memTab) {
@@ -45,7 +46,7 @@ void WriteDayMarks(const std::vector<MemTabRow>& memTab, DayNumber firstDate, co
             break;
         if (n < 1)
             continue;
-        const std::string mark = DayMark(period, texts, leaveClasses);
+        const std::string mark = DayMark(period, leaveClasses);
         Text<10>& field = dayRow.Day[static_cast<std::size_t>(n - 1)];
         if (field.empty() || (!mark.empty() && mark != "/"))
             field = mark;

@@ -14,15 +14,6 @@ namespace kelvork::engine {
 
 namespace {
 
-std::string ProgressText(const std::string& pattern, const EmployeeRow& e)
-{
-    std::string text = pattern;
-    const auto at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, e.Name + "(" + e.Userid + ")");
-    return text;
-}
-
 // Asks the callbacks before employee `i`; false when the run is to stop there.
 bool BeforeEmployee(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen, std::size_t i,
                     RunSummary& summary)
@@ -33,8 +24,7 @@ bool BeforeEmployee(const RunShared& shared, const std::vector<const EmployeeRow
         return false;
     }
     if (callbacks.progress) {
-        callbacks.progress(ProgressText(shared.input.texts.CheckRecordProcess2, *chosen[i]),
-                           static_cast<int>(i) + 1, static_cast<int>(chosen.size()));
+        callbacks.progress(*chosen[i], static_cast<int>(i) + 1, static_cast<int>(chosen.size()));
     }
     return true;
 }

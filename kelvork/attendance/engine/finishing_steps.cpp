@@ -21,7 +21,7 @@ void LayLeavesAndOutings(EmployeeRun& run)
 
 void MarkDays(EmployeeRun& run)
 {
-    WriteDayMarks(run.memTab, run.request.firstDate, run.input.texts, run.input.parameters.leaveClasses,
+    WriteDayMarks(run.memTab, run.request.firstDate, run.input.parameters.leaveClasses,
                   run.tables.MemDay[run.memDayRow]);
 }
 

@@ -8,13 +8,48 @@ namespace kelvork::engine {
 
 namespace {
 
+// A stretch of a period's time a leave covers, from its first to its last moment.
+struct Stretch {
+    Moment from = 0;
+    Moment to = 0;
+};
+
 // What the overlay remembers of a period across the employee's leaves.
 struct PeriodMemory {
     bool touched = false;
     bool absent = false;           // absent as the evaluation left it, before any leave
     bool workdayGivenBack = false; // its attended workday was taken off once already
     bool removed = false;          // a floating period a leave touched
+    double givenBack = 0;          // of the absence or attendance the period counted
+    std::vector<Stretch> covered;  // by the leaves laid so far, disjoint, in time order
+    // The sides over all of the period's leaves (a side is cleared when any leave clears it),
+    // settled once, when the last leave touching the period is laid.
+    bool clearIn = false, openIn = false, clearOut = false, openOut = false;
+    bool outFirst = false; // the last leave runs from inside the period to after its end
+    std::size_t lastLeave = 0;
 };
+
+// The minutes of `s` that `covered` already holds; then `s` joins `covered`.
+double AlreadyCovered(std::vector<Stretch>& covered, Stretch s)
+{
+    Moment overlap = 0;
+    for (const Stretch& c : covered)
+        overlap += std::max<Moment>(0, std::min(c.to, s.to) - std::max(c.from, s.from));
+    std::vector<Stretch> merged;
+    for (const Stretch& c : covered) {
+        if (c.to < s.from || c.from > s.to) {
+            merged.push_back(c);
+        } else {
+            s.from = std::min(s.from, c.from);
+            s.to = std::max(s.to, c.to);
+        }
+    }
+    merged.push_back(s);
+    std::sort(merged.begin(), merged.end(),
+              [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
+    covered = std::move(merged);
+    return static_cast<double>(overlap) / 60;
+}
 
 // 1 for an item counted by occurrences, else the figure of `minutes` (unit minutes or hours) or
 // of `workdays` (unit workdays).
@@ -43,23 +78,39 @@ public:
     {
     }
 
-    void Lay(const LeaveRow& leave)
+    // Notes, for every period the leave `index` touches, how it leaves the period's sides; the
+    // sides are settled when the last of the period's leaves is laid.
+    void Plan(const LeaveRow& leave, std::size_t index)
     {
-        const auto begin = ParseMoment(leave.BeginTime);
-        const auto end = ParseMoment(leave.EndTime);
-        if (!begin || !end) {
-            return Report(leave, "leave left out: its times cannot be read");
+        const auto times = Times(leave, false);
+        if (!times)
+            return;
+        for (std::size_t i = 0; i < memTab_.size(); ++i) {
+            const MemTabRow& row = memTab_[i];
+            if (!Touches(row, *times) || row.IsFreeTime || !ParseMoment(row.OnTime.view()) ||
+                !ParseMoment(row.OffTime.view()))
+                continue;
+            PeriodMemory& mem = memory_[i];
+            const bool onInside = row.OnTime <= times->lb;
+            const bool offInside = row.OffTime >= times->le;
+            const bool clearsIn = !onInside || row.OnTime == times->lb;
+            const bool clearsOut = !offInside || row.OffTime == times->le;
+            (clearsIn ? mem.clearIn : mem.openIn) = true;
+            (clearsOut ? mem.clearOut : mem.openOut) = true;
+            mem.outFirst = onInside && !offInside;
+            mem.lastLeave = index;
         }
-        if (!(*begin<ctx_.spanEnd&& * end> ctx_.spanBegin))
-            return; // outside the span
-        if (*end < *begin)
-            return Report(leave, "leave left out: it ends before it begins");
+    }
 
-        // The leave's ends cut to the minute, as clock texts compare with the periods' times.
-        const std::string lb = MomentText(*begin).substr(0, 16);
-        const std::string le = MomentText(*end).substr(0, 16);
-        const Moment lbMoment = *begin - *begin % 60;
-        const Moment leMoment = *end - *end % 60;
+    void Lay(const LeaveRow& leave, std::size_t index)
+    {
+        const auto times = Times(leave, true);
+        if (!times)
+            return;
+        const std::string& lb = times->lb;
+        const std::string& le = times->le;
+        const Moment lbMoment = times->lbMoment;
+        const Moment leMoment = times->leMoment;
         const std::string leaveType = LeaveType(leave.LeaveClassid);
 
         double w = 0; // minutes inside periods
@@ -67,9 +118,7 @@ public:
         for (std::size_t i = 0; i < memTab_.size(); ++i) {
             MemTabRow& row = memTab_[i];
             PeriodMemory& mem = memory_[i];
-            if (mem.removed || row.MaxFlag != MaxEvaluated)
-                continue;
-            if (!(row.OffTime >= lb && row.OnTime <= le))
+            if (mem.removed || !Touches(row, *times))
                 continue;
             if (row.IsFreeTime) {
                 mem.removed = true; // what the evaluation counted for it stays counted
@@ -90,6 +139,8 @@ public:
             }
             row.AbnorFlag = AbnorNormal;
             row.Memo = row.Memo.empty() ? leaveType : row.Memo.str() + ";" + leaveType;
+            if (KnownKind(leave.LeaveClassid) && row.MemoLeaves++ == 0)
+                row.MemoClassid = leave.LeaveClassid;
 
             const bool onInside = row.OnTime <= lb;   // the period starts before the leave
             const bool offInside = row.OffTime >= le; // the period ends after the leave
@@ -109,33 +160,27 @@ public:
                 dk = row.Workday;
             }
 
-            if (onInside && !offInside) {
-                // Leave from inside the period to after its end: the check-out side first.
-                ClearCheckOut(row);
-                if (row.OnTime == lb)
-                    ClearCheckIn(row);
-                else
-                    OpenCheckIn(row);
-            } else {
-                if (!onInside || row.OnTime == lb)
-                    ClearCheckIn(row);
-                else
-                    OpenCheckIn(row);
-                if (!offInside || row.OffTime == le)
-                    ClearCheckOut(row);
-                else
-                    OpenCheckOut(row);
-            }
+            if (index == mem.lastLeave)
+                SettleSides(row, mem);
 
+            // The period gives back the part of it this leave covers and earlier ones did not,
+            // never more in all than it counted.
+            const double kNew = std::max(
+                0.0, k - AlreadyCovered(mem.covered, {std::max(*on, lbMoment), std::min(*off, leMoment)}));
+            const double dkNew = wl > 0 ? row.Workday * kNew / wl : 0;
+            const StatItemIndex item = mem.absent ? ItemAbsent : ItemNormal;
+            const double counted = rules_.CountByPeriod(item, row.WorkLong, row.Workday);
+            const double share = std::min(CountShare(rules_, item, kNew, dkNew), counted - mem.givenBack);
+            mem.givenBack += share;
             if (mem.absent) {
                 row.IsNowork = false;
-                t_.Absenttime -= CountShare(rules_, ItemAbsent, k, dk);
+                t_.Absenttime -= share;
             } else {
                 if (!mem.workdayGivenBack) {
                     t_.attendedWorkdays -= row.Workday;
                     mem.workdayGivenBack = true;
                 }
-                t_.Actual -= CountShare(rules_, ItemNormal, k, dk);
+                t_.Actual -= share;
             }
             w += k;
             d += dk;
@@ -156,8 +201,8 @@ public:
         entry.Ucode = stat_.Ucode.view();
         entry.Udept = stat_.Udept.view();
         entry.Uname = stat_.Uname.view();
-        entry.Begintime = MomentText(*begin);
-        entry.Endtime = MomentText(*end);
+        entry.Begintime = MomentText(times->begin);
+        entry.Endtime = MomentText(times->end);
         entry.Timelong = FractionalLongDurationText(w * 60);
         entry.Workday = RoundTenthHalfEven(d);
         entry.Abnorshow = leaveType;
@@ -173,6 +218,77 @@ public:
     }
 
 private:
+    // A leave's ends: as texts cut to the minute (clock texts compare with them) and as moments.
+    struct LeaveTimes {
+        std::string lb, le;
+        Moment lbMoment = 0, leMoment = 0;
+        Moment begin = 0, end = 0;
+    };
+
+    // The leave's times when it counts (within the span, readable, not ending before it begins);
+    // `report` lists a leave that cannot be used.
+    std::optional<LeaveTimes> Times(const LeaveRow& leave, bool report)
+    {
+        const auto begin = ParseMoment(leave.BeginTime);
+        const auto end = ParseMoment(leave.EndTime);
+        if (!begin || !end) {
+            if (report)
+                Report(leave, "leave left out: its times cannot be read");
+            return std::nullopt;
+        }
+        if (!(*begin<ctx_.spanEnd&& * end> ctx_.spanBegin))
+            return std::nullopt; // outside the span
+        if (*end < *begin) {
+            if (report)
+                Report(leave, "leave left out: it ends before it begins");
+            return std::nullopt;
+        }
+        return LeaveTimes {MomentText(*begin).substr(0, 16),
+                           MomentText(*end).substr(0, 16),
+                           *begin - *begin % 60,
+                           *end - *end % 60,
+                           *begin,
+                           *end};
+    }
+
+    // An evaluated period the leave reaches into (clock texts compared as text).
+    static bool Touches(const MemTabRow& row, const LeaveTimes& t)
+    {
+        return row.MaxFlag == MaxEvaluated && row.OffTime >= t.lb && row.OnTime <= t.le;
+    }
+
+    // A side is cleared when any of the period's leaves clears it, else opened; each side's effects
+    // happen once. AbnorFlag ends 5 when the check-out side was opened, else 4 when the check-in
+    // side was, else 0 (as the leaves left it).
+    void SettleSides(MemTabRow& row, const PeriodMemory& mem)
+    {
+        bool inOpened = false;
+        bool outOpened = false;
+        auto in = [&] {
+            if (mem.clearIn)
+                ClearCheckIn(row);
+            else if (mem.openIn)
+                inOpened = OpenCheckIn(row);
+        };
+        auto out = [&] {
+            if (mem.clearOut)
+                ClearCheckOut(row);
+            else if (mem.openOut)
+                outOpened = OpenCheckOut(row);
+        };
+        if (mem.outFirst) {
+            out();
+            in();
+        } else {
+            in();
+            out();
+        }
+        row.AbnorFlag = outOpened ? AbnorNoOut : inOpened ? AbnorNoIn : row.AbnorFlag;
+    }
+
+    // A business trip, or a leave whose class is still in the table: Memo names it.
+    bool KnownKind(int classid) const { return classid == 0 || FindLeaveClass(ctx_.params, classid); }
+
     std::string LeaveType(int classid) const
     {
         if (classid == 0)
@@ -189,23 +305,23 @@ private:
                              text});
     }
 
-    // The employee still had to check in before the leave began.
-    void OpenCheckIn(MemTabRow& row)
+    // The employee still had to check in before the leave began; true when that is counted now.
+    bool OpenCheckIn(MemTabRow& row)
     {
         if (!row.AOntime.empty() || row.IsNoIn)
-            return;
+            return false;
         row.IsNoIn = true;
-        row.AbnorFlag = AbnorNoIn;
         t_.Noin += 1;
+        return true;
     }
 
-    void OpenCheckOut(MemTabRow& row)
+    bool OpenCheckOut(MemTabRow& row)
     {
         if (!row.AOfftime.empty() || row.IsNoOut)
-            return;
+            return false;
         row.IsNoOut = true;
-        row.AbnorFlag = AbnorNoOut;
         t_.Noout += 1;
+        return true;
     }
 
     // The leave explains a missing check-in and a lateness.
@@ -266,8 +382,10 @@ void OverlayLeaves(std::vector<MemTabRow>& memTab, std::span<const LeaveRow* con
     if (leaves.empty())
         return;
     LeaveOverlay overlay(memTab, ctx, totals, statRow, memAbnor, problems);
-    for (const LeaveRow* leave : leaves)
-        overlay.Lay(*leave);
+    for (std::size_t i = 0; i < leaves.size(); ++i)
+        overlay.Plan(*leaves[i], i);
+    for (std::size_t i = 0; i < leaves.size(); ++i)
+        overlay.Lay(*leaves[i], i);
     overlay.RemoveTouchedFloating();
 }
 
@@ -278,7 +396,7 @@ void AddOutAndFreeOvertime(const std::vector<MemRecordRow>& memRecord, const Sta
     for (std::size_t i = 0; i + 1 < memRecord.size(); ++i) {
         const MemRecordRow& first = memRecord[i];
         const MemRecordRow& second = memRecord[i + 1];
-        if (first.Disposeplan == texts.DisposeRecord)
+        if (first.Handling == PunchHandling::Delete)
             continue;
         const bool freeOvertime = first.Utype == "i" && second.Utype == "o";
         const bool goingOut = first.Utype == "0" && second.Utype == "1";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc_input.h"
+#include "calc_texts.h"
 #include "parameters.h"
 #include "statistics.h"
 #include "working_tables.h"
@@ -17,7 +18,7 @@ namespace kelvork::engine {
 struct LeaveContext {
     const StatRules& rules;
     const AttendanceParameters& params; // the leave classes
-    const CalcTexts& texts;             // Beaway, the text of a business trip
+    const CalcTexts& texts;             // Beaway, the Memo and Abnorshow text of a business trip
     const MemStatTable& memStat;        // the leave-class columns of MemStat
     Moment spanBegin = 0;               // the run's first date at its first time
     Moment spanEnd = 0;                 // the run's last date at its last time
@@ -31,9 +32,14 @@ struct LeaveContext {
 // MemStat column of `statRow` (a trip: to Busyleave and the trip workdays), and one MemAbnor row
 // is appended.
 //
-// A period touched by several leaves gives back its attended workday once, and stays an absent
-// period for every one of them. A leave whose times cannot be read, or which ends before it
-// begins, is reported in `problems` and left out.
+// A period touched by several leaves stays absent (or attended) for every one of them, gives back
+// its attended workday once, and gives back of its absence or attendance only what the leaves
+// cover together, each later leave the part earlier ones did not cover, never more in all than the
+// period counted. Its check-in and check-out sides are settled once, after all of its leaves: a
+// side is cleared when any leave clears it, so the order of the leaves does not matter. Each
+// leave's own figures (Leave, its class, Busyleave, trip workdays, its MemAbnor row) stay its own.
+// A leave whose times cannot be read, or which ends before it begins, is reported in `problems`
+// and left out.
 void OverlayLeaves(std::vector<MemTabRow>& memTab, std::span<const LeaveRow* const> leaves,
                    const LeaveContext& ctx, StatTotals& totals, MemStatRow& statRow,
                    NumberedTable<MemAbnorRow>& memAbnor, std::vector<RunProblem>& problems);

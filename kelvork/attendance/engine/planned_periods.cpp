@@ -49,7 +49,9 @@ std::string AssignmentText(const AssignmentRow& a)
     return "Schid=" + std::to_string(a.Schid) + " BeginDate=" + a.BeginDate + " EndDate=" + a.EndDate;
 }
 
-// Steps 1 to 7 of the expansion, shared by both forms.
+// The planned days of an employee over S ... E: the cycles assigned (the latest assignment first,
+// each older one up to the day before the next begins), the holidays the employee rests on taken
+// out, the temporary shifts put in their dates. Shared by the calculation and the plan grid.
 std::vector<Planned> Expand(const PlanCatalog& catalog, const EmployeePlan& plan, DayNumber s, DayNumber e,
                             std::vector<RunProblem>& problems)
 {

@@ -28,13 +28,13 @@ MatchTexts::MatchTexts(const CalcTexts& texts)
     , wrongType(texts.RecordErrorType4)
 {
     for (std::size_t i = 0; i < typeTexts.size(); ++i)
-        typeTexts[i] = *texts.TypeTexts()[i];
+        typeTexts[i] = texts.TypeText(static_cast<PunchType>(i));
 }
 
 Text<20> MatchTexts::TypeText(std::string_view code) const
 {
-    const auto at = CalcTexts::TypeIndex(code);
-    return at ? typeTexts[*at] : Text<20>(code);
+    const PunchType type = PunchTypeOf(code);
+    return type == PunchType::Other ? Text<20>(code) : typeTexts[static_cast<std::size_t>(type)];
 }
 
 PunchMatcher::PunchMatcher(std::vector<MemTabRow>& memTab, NumberedTable<MemRecordRow>& memRecord,
@@ -127,7 +127,10 @@ MemRecordRow& PunchMatcher::List(const PunchToMatch& p, std::string_view utype, 
     row.Checktime = checktime_;
     row.Uname = uname_;
     row.Udept = udept_;
-    row.Utypename = texts_.TypeText(p.row->Checktype);
+    row.StoredType = PunchTypeOf(p.row->Checktype);
+    row.Utypename = row.StoredType == PunchType::Other
+        ? Text<20>(p.row->Checktype.view())
+        : texts_.typeTexts[static_cast<std::size_t>(row.StoredType)];
     row.Sensorid = p.row->Sensorid;
     row.WorkCode = p.row->WorkType;
     row.Utype = utype;
@@ -138,19 +141,28 @@ MemRecordRow& PunchMatcher::List(const PunchToMatch& p, std::string_view utype, 
 
 void PunchMatcher::MakeNormal(MemRecordRow& row) const
 {
+    row.Handling = PunchHandling::None;
+    row.RetypeTo = PunchType::Other;
     row.Disposeplan.clear();
+    row.Category = RecordCategory::Normal;
     row.Errorshow = texts_.normal;
 }
 
 void PunchMatcher::MakeInvalid(MemRecordRow& row) const
 {
+    row.Handling = PunchHandling::Delete;
+    row.RetypeTo = PunchType::Other;
     row.Disposeplan = texts_.DisposeRecord;
+    row.Category = RecordCategory::Invalid;
     row.Errorshow = texts_.invalid;
 }
 
-void PunchMatcher::MakeWrongType(MemRecordRow& row, std::string_view shouldBe) const
+void PunchMatcher::MakeWrongType(MemRecordRow& row, PunchType shouldBe) const
 {
-    row.Disposeplan = texts_.TypeText(shouldBe);
+    row.Handling = PunchHandling::Retype;
+    row.RetypeTo = shouldBe;
+    row.Disposeplan = texts_.typeTexts[static_cast<std::size_t>(shouldBe)];
+    row.Category = RecordCategory::WrongType;
     row.Errorshow = texts_.wrongType;
 }
 
@@ -226,16 +238,17 @@ void PunchMatcher::MatchOther(const PunchToMatch& p)
             MemRecordRow& row = List(p, "I", period.TimeName);
             MakeNormal(row);
             if (c != "I")
-                MakeWrongType(row, "I");
+                MakeWrongType(row, PunchType::CheckIn);
         } else if (c == "1") {
             bool back = false;
             if (!memRecord_.rows.empty()) {
                 MemRecordRow& last = memRecord_.rows.back();
                 const Moment gap = p.time - listedTimes_.back();
-                back = last.Utype == "0" && last.Errorshow == texts_.invalid && gap > kHalfHour &&
+                back = last.Utype == "0" && last.Category == RecordCategory::Invalid && gap > kHalfHour &&
                     gap < kTwentyHours;
                 if (back) {
-                    if (last.Utypename == texts_.TypeText("0"))
+                    // Only a punch stored as going out clears the check-out, not a longer code cut to "0".
+                    if (last.StoredType == PunchType::GoingOut)
                         memTab_[*current_].AOfftime.clear();
                     MakeNormal(last);
                 }
@@ -276,7 +289,7 @@ bool PunchMatcher::TryCheckOut(const PunchToMatch& p)
     MemRecordRow& row = List(p, "O", period.TimeName);
     MakeNormal(row);
     if (c != "O")
-        MakeWrongType(row, "O");
+        MakeWrongType(row, PunchType::CheckOut);
     return true;
 }
 
@@ -294,15 +307,15 @@ void PunchMatcher::FreeOvertime(const PunchToMatch& p)
         return;
     }
     MemRecordRow& start = memRecord_.rows.back();
-    if (start.Utypename == texts_.TypeText("i")) {
+    if (start.StoredType == PunchType::OvertimeIn) {
         MakeNormal(start);
     } else {
-        MakeWrongType(start, "i");
+        MakeWrongType(start, PunchType::OvertimeIn);
     }
     MemRecordRow& row = List(p, "o", {});
     MakeNormal(row);
     if (p.row->Checktype != "o")
-        MakeWrongType(row, "o");
+        MakeWrongType(row, PunchType::OvertimeOut);
 }
 
 std::size_t PunchMatcher::ChooseAmong(const std::vector<std::size_t>& candidates) const

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calc_input.h"
+#include "calc_texts.h"
 #include "date_time.h"
 #include "working_tables.h"
 
@@ -39,13 +40,13 @@ struct PunchToMatch {
     bool canonical = false;
 };
 
-// The texts the matching writes into the rows, cut to their fields once.
+// The texts the matching writes into the rows beside their codes, cut to their fields once.
 struct MatchTexts {
     explicit MatchTexts(const CalcTexts& texts);
     // Utypename of a stored punch type (CalcTexts::TypeText), or its own code for another type.
     Text<20> TypeText(std::string_view code) const;
 
-    std::array<Text<20>, 6> typeTexts; // of CalcTexts::kTypeCodes, in order
+    std::array<Text<20>, 6> typeTexts; // in the order of PunchType
     Text<20> DisposeRecord;
     Text<20> normal, invalid, wrongType; // Errorshow
 };
@@ -93,7 +94,7 @@ private:
     MemRecordRow& List(const PunchToMatch& p, std::string_view utype, const Text<20>& timename);
     void MakeNormal(MemRecordRow& row) const;
     void MakeInvalid(MemRecordRow& row) const;
-    void MakeWrongType(MemRecordRow& row, std::string_view shouldBe) const;
+    void MakeWrongType(MemRecordRow& row, PunchType shouldBe) const;
 
     std::vector<MemTabRow>& memTab_;
     NumberedTable<MemRecordRow>& memRecord_;

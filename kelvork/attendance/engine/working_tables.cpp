@@ -6,24 +6,6 @@
 
 namespace kelvork::engine {
 
-std::optional<std::size_t> CalcTexts::TypeIndex(std::string_view code)
-{
-    if (code.size() != 1)
-        return std::nullopt;
-    const std::size_t at = kTypeCodes.find(code[0]);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    return at;
-}
-
-std::string CalcTexts::TypeText(std::string_view code) const
-{
-    const auto at = TypeIndex(code);
-    return at ? *TypeTexts()[*at] : std::string(code);
-}
-
-// ---------------------------------------------------------------------------------------------
-
 namespace {
 
 const std::vector<std::string>& FixedStatFieldsBefore()
@@ -299,78 +281,6 @@ MemDayRow* FindMemDay(std::vector<MemDayRow>& rows, std::string_view ucode)
             return &r;
     }
     return nullptr;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-RecordCategoryFilter::RecordCategoryFilter(const RecordCategories& c, const CalcTexts& texts)
-{
-    const std::pair<bool, const std::string*> items[] = {{c.normal, &texts.RecordErrorType1},
-                                                         {c.duplicate, &texts.RecordErrorType2},
-                                                         {c.invalid, &texts.RecordErrorType3},
-                                                         {c.wrongType, &texts.RecordErrorType4},
-                                                         {c.byHand, &texts.RecordErrorType5}};
-    all_ = c.normal && c.duplicate && c.invalid && c.wrongType && c.byHand;
-    if (all_)
-        return;
-    for (const auto& [set, text] : items) {
-        if (!set)
-            continue;
-        expression_ += expression_.empty() ? "Errorshow='" : " or Errorshow='";
-        expression_ += *text + "'";
-        accepted_.push_back(*text);
-    }
-    if (accepted_.empty()) {
-        // Nothing chosen: the grid looks for the literal text "Null", which no category has.
-        expression_ = "Errorshow='Null'";
-        accepted_.push_back("Null");
-    }
-}
-
-bool RecordCategoryFilter::Accepts(const MemRecordRow& row) const
-{
-    if (all_)
-        return true;
-    return std::find(accepted_.begin(), accepted_.end(), row.Errorshow.view()) != accepted_.end();
-}
-
-PeriodCategoryFilter::PeriodCategoryFilter(const PeriodCategories& c)
-    : categories_(c)
-{
-    all_ = c.normal && c.late && c.early && c.absent && c.noIn && c.noOut && c.overtimePeriods &&
-        c.floatingPeriods;
-    if (all_)
-        return;
-    const std::pair<bool, const char*> six[] = {{c.normal, "AbnorFlag=0"}, {c.late, "TLate > ''"},
-                                                {c.early, "TEarly > ''"},  {c.absent, "IsNowork=True"},
-                                                {c.noIn, "IsNoin=True"},   {c.noOut, "IsNoout=True"}};
-    for (const auto& [set, term] : six) {
-        if (!set)
-            continue;
-        if (!expression_.empty())
-            expression_ += " or ";
-        expression_ += term;
-    }
-    anyOfSix_ = !expression_.empty();
-    const std::string overtime = c.overtimePeriods ? "IsOverTime=True" : "IsOverTime=False";
-    expression_ = expression_.empty() ? overtime : "(" + expression_ + ") and " + overtime;
-    const std::string floating = c.floatingPeriods ? "IsFreeTime=True" : "IsFreeTime=False";
-    expression_ = "(" + expression_ + ") and " + floating;
-}
-
-bool PeriodCategoryFilter::Accepts(const PeriodFields& row) const
-{
-    if (all_)
-        return true;
-    const PeriodCategories& c = categories_;
-    if (anyOfSix_) {
-        const bool any = (c.normal && row.AbnorFlag == AbnorNormal) || (c.late && !row.TLate.empty()) ||
-            (c.early && !row.TEarly.empty()) || (c.absent && row.IsNowork) || (c.noIn && row.IsNoIn) ||
-            (c.noOut && row.IsNoOut);
-        if (!any)
-            return false;
-    }
-    return row.IsOverTime == c.overtimePeriods && row.IsFreeTime == c.floatingPeriods;
 }
 
 } // namespace kelvork::engine

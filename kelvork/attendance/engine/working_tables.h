@@ -1,7 +1,8 @@
 #pragma once
 // The eight working tables of the calculation: plain rows in vectors, each with the order it is
-// read and shown in, lookup helpers for its indexes, and the two category filters of the result
-// grids. Nothing here is stored in the database; a run fills them and they live until the next run.
+// read and shown in, and lookup helpers for its indexes. Nothing here is stored in the database; a
+// run fills them and they live until the next run. The result grids' category filters are the
+// result screen's (attendance/results).
 //
 // Field names are the names the grids, reports and kelvork-calc show. A text field holds at most
 // its width in characters: `Text<N>` cuts every value it is given to N characters (UTF-8 aware),
@@ -18,69 +19,11 @@
 #include <utility>
 #include <vector>
 
+#include "coded_values.h"
 #include "parameters.h"
 #include "text_field.h"
 
 namespace kelvork::engine {
-
-// ---------------------------------------------------------------------------------------------
-// Texts of the coded values (language-file keys of section "Resource"; defaults are the built-in
-// texts). The run and the grids take them from here so that one language file changes both.
-struct CalcTexts {
-    std::string CheckType1 = "上班签到"; // I
-    std::string CheckType2 = "下班签退"; // O
-    std::string CheckType3 = "加班到";   // i
-    std::string CheckType4 = "加班退";   // o
-    std::string CheckType5 = "外出";     // 0
-    std::string CheckType6 = "外出回";   // 1
-    std::string DisposeRecord = "删除";
-    std::string RecordErrorType1 = "正常记录"; // normal
-    std::string RecordErrorType2 = "重复记录"; // duplicate (a filter category only)
-    std::string RecordErrorType3 = "无效记录"; // invalid
-    std::string RecordErrorType4 = "状态错误"; // wrong type
-    std::string RecordErrorType5 = "手工处理"; // handling chosen by hand
-    std::string Beaway = "公出";               // business trip
-    std::string RecordAbnor1 = "自由加班";     // free overtime
-    std::string RecordAbnor2 = "外出";         // going out
-    std::string CheckRecordCaption = "系统进程：考勤数据审核";
-    std::string CheckRecordProcess1 = "正在审核员工考勤数据，请稍等……";
-    std::string CheckRecordProcess2 = "正在审核员工 %s 的考勤数据……";
-    std::string CheckRecordProcess3 = "审核员工考勤数据完成！ ";
-    std::string NoUser = "选择的部门没有员工，请重新选择！";
-
-    // The stored punch types, in the order of their texts CheckType1 ... CheckType6.
-    static constexpr std::string_view kTypeCodes = "IOio01";
-    // The position of a stored punch type in kTypeCodes; nullopt for any other code.
-    static std::optional<std::size_t> TypeIndex(std::string_view code);
-    // CheckType1 ... CheckType6.
-    std::array<const std::string*, 6> TypeTexts() const
-    {
-        return {&CheckType1, &CheckType2, &CheckType3, &CheckType4, &CheckType5, &CheckType6};
-    }
-    // The text of a stored punch type; any other code is its own text.
-    std::string TypeText(std::string_view code) const;
-};
-
-// ---------------------------------------------------------------------------------------------
-// Coded values.
-
-// `AbnorFlag`: result of a period.
-enum AbnorFlagValue : int {
-    AbnorFreeIncomplete = -1, // floating period without a complete punch pair
-    AbnorNormal = 0,
-    AbnorLate = 1,
-    AbnorEarly = 2,
-    AbnorAbsent = 3,
-    AbnorNoIn = 4,
-    AbnorNoOut = 5,
-};
-
-// `MaxFlag`: selection state of a planned period.
-enum MaxFlagValue : int {
-    MaxNotChosen = 0,
-    MaxChosenByPunches = 1,
-    MaxEvaluated = 2,
-};
 
 // ---------------------------------------------------------------------------------------------
 // `MemClass`: planned periods for the scheduling screen's plan grid. Order `OnTime`.
@@ -135,6 +78,10 @@ struct PeriodFields {
 struct MemTabRow : PeriodFields {
     int MaxFlag = MaxNotChosen;
     bool AutoClass = false; // from a cycle with automatic selection
+    // The leaves named in Memo, by code: how many, and the LeaveClassid of the first (0 a business
+    // trip). The day mark is decided by these, never by the Memo text.
+    int MemoLeaves = 0;
+    int MemoClassid = 0;
 
     bool operator==(const MemTabRow&) const = default;
 };
@@ -159,6 +106,12 @@ struct MemUClassRow : PeriodFields {
 // employees of the run). Order `Lsh`; indexes `PKey` on `Lsh`, `PrimaryKey` on "Ucode;Checktime".
 struct MemRecordRow {
     int Lsh = 0; // row number in insertion order, from 1
+    // The codes behind Utypename, Errorshow and Disposeplan, which are their texts: whatever
+    // decides about a listed punch reads these. (Kept beside Lsh, where the row has room.)
+    PunchType StoredType = PunchType::Other; // the punch's stored type
+    RecordCategory Category = RecordCategory::Normal;
+    PunchHandling Handling = PunchHandling::None;
+    PunchType RetypeTo = PunchType::Other; // the type a Retype handling stores
     Text<20> Ucode;
     Text<19> Checktime; // punch time
     Text<20> Udept;
@@ -315,58 +268,5 @@ MemRecordRow* FindMemRecord(std::vector<MemRecordRow>& rows, std::string_view uc
                             std::string_view checktime);
 MemStatRow* FindMemStat(std::vector<MemStatRow>& rows, std::string_view ucode);
 MemDayRow* FindMemDay(std::vector<MemDayRow>& rows, std::string_view ucode);
-
-// ---------------------------------------------------------------------------------------------
-// Category filters of the result grids. Each gives the filter expression the grid applies (empty
-// when there is no filter) and the predicate it stands for.
-
-// The five check items of the punch grid: normal, duplicate, invalid, wrong type, by hand.
-struct RecordCategories {
-    bool normal = true;
-    bool duplicate = true;
-    bool invalid = true;
-    bool wrongType = true;
-    bool byHand = true;
-};
-
-class RecordCategoryFilter {
-public:
-    RecordCategoryFilter(const RecordCategories& categories, const CalcTexts& texts);
-    // "Errorshow='...' or Errorshow='...'"; "Errorshow='Null'" when none is set; empty when all are.
-    const std::string& Expression() const { return expression_; }
-    bool Accepts(const MemRecordRow& row) const;
-
-private:
-    std::string expression_;
-    bool all_ = false;
-    std::vector<std::string> accepted_;
-};
-
-// The eight check items of the period grid.
-struct PeriodCategories {
-    bool normal = true;
-    bool late = true;
-    bool early = true;
-    bool absent = true;
-    bool noIn = true;
-    bool noOut = true;
-    bool overtimePeriods = true;
-    bool floatingPeriods = true;
-};
-
-class PeriodCategoryFilter {
-public:
-    explicit PeriodCategoryFilter(const PeriodCategories& categories);
-    // Built from the first six items joined by " or ", then narrowed by the overtime and the
-    // floating items ("(E) and IsOverTime=True" ...); empty when all eight are set.
-    const std::string& Expression() const { return expression_; }
-    bool Accepts(const PeriodFields& row) const;
-
-private:
-    PeriodCategories categories_;
-    std::string expression_;
-    bool all_ = false;
-    bool anyOfSix_ = false;
-};
 
 } // namespace kelvork::engine

@@ -1,41 +1,11 @@
 #include "punch_handling.h"
 
-#include <array>
-#include <optional>
 #include <string_view>
 
 namespace kelvork::handling {
 namespace {
 
 QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-enum class Plan {
-    None,
-    Delete,
-    Retype
-};
-
-struct ChosenPlan {
-    Plan plan = Plan::None;
-    std::string_view newType; // the stored code for Retype
-    const std::string* typeText = nullptr;
-};
-
-// The delete text is checked first, so a language file that gives it the text of a punch type
-// still deletes, as the grid showed it.
-ChosenPlan choose(std::string_view disposeplan, const engine::CalcTexts& texts)
-{
-    if (disposeplan.empty())
-        return {};
-    if (disposeplan == texts.DisposeRecord)
-        return {Plan::Delete, "", nullptr};
-    const auto types = texts.TypeTexts();
-    for (std::size_t i = 0; i < types.size(); ++i) {
-        if (disposeplan == *types[i])
-            return {Plan::Retype, engine::CalcTexts::kTypeCodes.substr(i, 1), types[i]};
-    }
-    return {};
-}
 
 PunchHandlingResult failed(const QString& message) { return {PunchHandlingOutcome::Failed, message}; }
 
@@ -52,8 +22,9 @@ PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
                                        const QString& whys)
 {
     // A row without a handling writes nothing, not even a log row: the log lists changes only.
-    const ChosenPlan chosen = choose(row.Disposeplan.view(), texts);
-    if (chosen.plan == Plan::None)
+    const bool remove = row.Handling == engine::PunchHandling::Delete;
+    const std::string_view newType = engine::PunchTypeCode(row.RetypeTo);
+    if (!remove && (row.Handling != engine::PunchHandling::Retype || newType.empty()))
         return {};
 
     const QString userid = qtext(row.Ucode.view());
@@ -74,7 +45,7 @@ PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
     const QString previousType = punch.text("Checktype");
     const QString sensorid = punch.text("Sensorid");
 
-    const int opFlag = chosen.plan == Plan::Delete ? 3 : 2;
+    const int opFlag = remove ? 3 : 2;
     DbStatus st =
         db.exec("insert into CheckLog (Userid, Checktime, Checktype, Sensorid, OPFlag, Whys, OPname) "
                 "values (:Userid, :Checktime, :Checktype, :Sensorid, :OPFlag, :Whys, :OPname)",
@@ -89,16 +60,17 @@ PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
         return failed(st.message());
 
     int changed = 0;
-    if (chosen.plan == Plan::Delete) {
+    if (remove) {
         st = db.exec("delete from Checkinout where Userid=:Userid and Checktime=:Checktime", key, &changed);
     } else {
-        st = db.exec("update Checkinout set Checktype=:Checktype, Checked=:Checked "
-                     "where Userid=:Userid and Checktime=:Checktime",
-                     {{"Checktype", QString::fromLatin1(chosen.newType.data(), chosen.newType.size())},
-                      {"Checked", true},
-                      {"Userid", userid},
-                      {"Checktime", checktime}},
-                     &changed);
+        st = db.exec(
+            "update Checkinout set Checktype=:Checktype, Checked=:Checked "
+            "where Userid=:Userid and Checktime=:Checktime",
+            {{"Checktype", QString::fromLatin1(newType.data(), static_cast<qsizetype>(newType.size()))},
+             {"Checked", true},
+             {"Userid", userid},
+             {"Checktime", checktime}},
+            &changed);
     }
     if (!st.ok())
         return failed(st.message());
@@ -110,11 +82,15 @@ PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
     if (!st.ok())
         return failed(st.message());
 
-    if (chosen.plan == Plan::Delete)
+    if (remove)
         return {PunchHandlingOutcome::Deleted, {}};
-    row.Utypename = *chosen.typeText;
+    row.StoredType = row.RetypeTo;
+    row.Utypename = texts.TypeText(row.RetypeTo);
     row.Checked = true;
+    row.Handling = engine::PunchHandling::None;
+    row.RetypeTo = engine::PunchType::Other;
     row.Disposeplan.clear();
+    row.Category = engine::RecordCategory::Normal;
     row.Errorshow = texts.RecordErrorType1;
     return {PunchHandlingOutcome::Retyped, {}};
 }

@@ -10,6 +10,7 @@
 #include "calc_loader.h"
 #include "calculation_run.h"
 #include "finishing_steps.h"
+#include "run_texts.h"
 #include "schema.h"
 #include "startup_rows.h"
 
@@ -168,7 +169,7 @@ int RunCalcCommand(const CalcOptions& o, std::ostream& out, std::ostream& err)
     input = engine::CalcInput {}; // the run's rows are no longer needed while writing
     ListProblems(problems, err);
     if (summary.outcome == engine::RunOutcome::NoUser)
-        err << "kelvork-calc: " << summary.message << "\n";
+        err << "kelvork-calc: " << results::RunTexts {}.NoUser << "\n";
 
     if (!o.out) {
         WriteTable(tables, o.table, o.format, out);

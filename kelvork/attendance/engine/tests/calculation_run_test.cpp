@@ -54,18 +54,16 @@ TEST(CalculationRun, EveryEmployeeCalculatedInTurnWithProgress)
     std::vector<RunProblem> problems;
     std::vector<std::string> progress;
     RunCallbacks callbacks;
-    callbacks.progress = [&](const std::string& text, int position, int total) {
-        progress.push_back(text + " " + std::to_string(position) + "/" + std::to_string(total));
+    callbacks.progress = [&](const EmployeeRow& e, int position, int total) {
+        progress.push_back(e.Name + "(" + e.Userid + ") " + std::to_string(position) + "/" +
+                           std::to_string(total));
     };
     RunSummary summary = RunCalculation(in, Span("2004-01-05", "2004-01-05"), tables, problems, callbacks);
     EXPECT_EQ(summary.outcome, RunOutcome::Done);
     EXPECT_EQ(summary.employeesFound, 3);
     EXPECT_EQ(summary.employeesCalculated, 2);
     EXPECT_EQ(summary.employeesPassedOver, 1);
-    EXPECT_EQ(progress,
-              (std::vector<std::string> {"正在审核员工 Ann(7) 的考勤数据…… 1/3",
-                                         "正在审核员工 Bob(8) 的考勤数据…… 2/3",
-                                         "正在审核员工 Cid(9) 的考勤数据…… 3/3"}));
+    EXPECT_EQ(progress, (std::vector<std::string> {"Ann(7) 1/3", "Bob(8) 2/3", "Cid(9) 3/3"}));
     EXPECT_TRUE(problems.empty());
 
     // Punches of the run in Lsh order, employee after employee; Cid (not taking part) has none.
@@ -163,7 +161,6 @@ TEST(CalculationRun, NoEmployeeFoundAndEmptySpan)
     request.deptids = std::vector<int> {99};
     RunSummary summary = RunCalculation(in, request, tables, problems);
     EXPECT_EQ(summary.outcome, RunOutcome::NoUser);
-    EXPECT_EQ(summary.message, "选择的部门没有员工，请重新选择！");
     EXPECT_TRUE(tables.MemDay.empty()); // the tables were emptied before the employees were looked up
     request.deptids.reset();
     request.userid = "77"; // the number is compared exactly
@@ -273,8 +270,9 @@ TEST(CalculationRun, OnSeveralThreadsTheTablesAreThoseOfOne)
         callbacks.threads = threads;
         int asked = 0;
         callbacks.cancelRequested = [&] { return ++asked == cancelAt; };
-        callbacks.progress = [&](const std::string& text, int position, int total) {
-            o.progress.push_back(text + " " + std::to_string(position) + "/" + std::to_string(total));
+        callbacks.progress = [&](const EmployeeRow& e, int position, int total) {
+            o.progress.push_back(e.Name + "(" + e.Userid + ") " + std::to_string(position) + "/" +
+                                 std::to_string(total));
         };
         o.summary = RunCalculation(in, Span("2004-01-05", "2004-01-18"), o.tables, o.problems, callbacks);
         return o;

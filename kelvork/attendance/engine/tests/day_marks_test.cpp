@@ -7,15 +7,21 @@
 namespace kelvork::engine {
 namespace {
 
-MemTabRow Period(DayNumber day, int abnor, bool overtime = false, const char* memo = "",
-                 int maxFlag = MaxEvaluated)
+// The leaves laid over a period, as the overlay leaves their codes: how many, the first's class.
+struct Laid {
+    int leaves = 0;
+    int classid = 0;
+};
+
+MemTabRow Period(DayNumber day, int abnor, bool overtime = false, Laid laid = {}, int maxFlag = MaxEvaluated)
 {
     MemTabRow row;
     row.Ucode = "7";
     row.UDate = DateText(day);
     row.AbnorFlag = abnor;
     row.IsOverTime = overtime;
-    row.Memo = memo;
+    row.MemoLeaves = laid.leaves;
+    row.MemoClassid = laid.classid;
     row.MaxFlag = maxFlag;
     return row;
 }
@@ -24,30 +30,29 @@ const std::vector<TLeaveClass> kClasses = {{3, "Sick", 0, "S"}, {4, "Annual", 0,
 
 TEST(DayMarks, MarkOfOnePeriod)
 {
-    const CalcTexts texts;
     struct Case {
         int abnor;
         bool overtime;
-        const char* memo;
+        Laid laid;
         const char* mark;
     } cases[] = {
-        {AbnorNormal, false, "", "/"},        {AbnorLate, false, "", ">"},
-        {AbnorEarly, false, "", "<"},         {AbnorAbsent, false, "", "-"},
-        {AbnorNoIn, false, "", "["},          {AbnorNoOut, false, "", "]"},
-        {AbnorFreeIncomplete, false, "", ""}, {AbnorNormal, true, "", "+"},
-        {AbnorLate, true, "", ">"},           {AbnorNormal, false, "公出", "BL"},
-        {AbnorNoIn, false, "Sick", "S"},      {AbnorNormal, false, "Sick;Annual", "L"},
-        {AbnorNormal, false, "Gone", "L"},    {AbnorNormal, false, "Annual", ""},
+        {AbnorNormal, false, {}, "/"},        {AbnorLate, false, {}, ">"},
+        {AbnorEarly, false, {}, "<"},         {AbnorAbsent, false, {}, "-"},
+        {AbnorNoIn, false, {}, "["},          {AbnorNoOut, false, {}, "]"},
+        {AbnorFreeIncomplete, false, {}, ""}, {AbnorNormal, true, {}, "+"},
+        {AbnorLate, true, {}, ">"},           {AbnorNormal, false, {1, 0}, "BL"},
+        {AbnorNoIn, false, {1, 3}, "S"},      {AbnorNormal, false, {2, 3}, "L"},
+        {AbnorNormal, false, {2, 0}, "L"},    {AbnorNormal, false, {1, 9}, "L"},
+        {AbnorNormal, false, {1, 4}, ""},
     };
     const DayNumber day = *ParseDateText("2024-01-08");
     for (const Case& c : cases)
-        EXPECT_EQ(DayMark(Period(day, c.abnor, c.overtime, c.memo), texts, kClasses), c.mark)
-            << c.abnor << " " << c.overtime << " " << c.memo;
+        EXPECT_EQ(DayMark(Period(day, c.abnor, c.overtime, c.laid), kClasses), c.mark)
+            << c.abnor << " " << c.overtime << " " << c.laid.leaves << " " << c.laid.classid;
 }
 
 TEST(DayMarks, ADayKeepsItsLastAbnormalMark)
 {
-    const CalcTexts texts;
     const DayNumber s = *ParseDateText("2024-01-01");
     std::vector<MemTabRow> memTab = {
         Period(s, AbnorNormal),
@@ -58,14 +63,14 @@ TEST(DayMarks, ADayKeepsItsLastAbnormalMark)
         Period(s + 3, AbnorLate),
         Period(s + 3, AbnorAbsent),                          // day 4: the last, "-"
         Period(s + 4, AbnorFreeIncomplete),                  // day 5: empty
-        Period(s + 5, AbnorNormal, false, "", MaxNotChosen), // day 6: passed over
+        Period(s + 5, AbnorNormal, false, {}, MaxNotChosen), // day 6: passed over
         Period(s + 5, AbnorFreeIncomplete),
         Period(s + 30, AbnorAbsent), // day 31
         Period(s + 31, AbnorAbsent), // day 32: past the row
         Period(s + 39, AbnorAbsent),
     };
     MemDayRow day;
-    WriteDayMarks(memTab, s, texts, kClasses, day);
+    WriteDayMarks(memTab, s, kClasses, day);
     EXPECT_EQ(day.Day[0], ">");
     EXPECT_EQ(day.Day[1], ">");
     EXPECT_EQ(day.Day[2], "+");

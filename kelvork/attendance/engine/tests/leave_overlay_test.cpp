@@ -306,6 +306,8 @@ TEST(OutAndFreeOvertime, EntriesFromPairedPunches)
         r.Checktime = time;
         r.Utype = utype;
         r.Disposeplan = plan;
+        if (*plan != '\0')
+            r.Handling = PunchHandling::Delete;
         return r;
     };
     std::vector<MemRecordRow> punches = {

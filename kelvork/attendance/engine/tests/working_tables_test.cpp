@@ -78,106 +78,6 @@ TEST(WorkingTables, MemStatHasOneColumnPerLeaveClassAfterLeave)
     EXPECT_EQ(stat.AppendEmployee("9", "", "").Lsh, 1);
 }
 
-TEST(WorkingTables, RecordCategoryFilter)
-{
-    const CalcTexts texts;
-    auto rowWith = [](const std::string& errorshow) {
-        MemRecordRow r;
-        r.Errorshow = errorshow;
-        return r;
-    };
-    RecordCategoryFilter all({}, texts);
-    EXPECT_EQ(all.Expression(), "");
-    EXPECT_TRUE(all.Accepts(rowWith("anything")));
-
-    RecordCategoryFilter none({false, false, false, false, false}, texts);
-    EXPECT_EQ(none.Expression(), "Errorshow='Null'");
-    for (const auto& t : {texts.RecordErrorType1, texts.RecordErrorType2, texts.RecordErrorType3,
-                          texts.RecordErrorType4, texts.RecordErrorType5}) {
-        EXPECT_FALSE(none.Accepts(rowWith(t)));
-    }
-
-    RecordCategoryFilter some({false, true, false, true, true}, texts);
-    EXPECT_EQ(some.Expression(), "Errorshow='重复记录' or Errorshow='状态错误' or Errorshow='手工处理'");
-    EXPECT_TRUE(some.Accepts(rowWith(texts.RecordErrorType4)));
-    EXPECT_FALSE(some.Accepts(rowWith(texts.RecordErrorType1)));
-}
-
-TEST(WorkingTables, PeriodCategoryFilter)
-{
-    PeriodFields normal;
-    PeriodFields late;
-    late.TLate = "00:05:30";
-    late.AbnorFlag = AbnorLate;
-    PeriodFields absent;
-    absent.IsNowork = true;
-    absent.AbnorFlag = AbnorAbsent;
-    PeriodFields overtime;
-    overtime.IsOverTime = true;
-    PeriodFields floatingOvertime;
-    floatingOvertime.IsOverTime = true;
-    floatingOvertime.IsFreeTime = true;
-    floatingOvertime.AbnorFlag = AbnorFreeIncomplete;
-
-    struct Case {
-        PeriodCategories categories;
-        const char* expression;
-        bool normal, late, absent, overtime, floatingOvertime;
-    } cases[] = {
-        {{}, "", true, true, true, true, true},
-        // Only "late" unchecked: the overtime and floating items, both checked, narrow the rest to
-        // periods that are overtime and floating periods at once.
-        {{true, false, true, true, true, true, true, true},
-         "((AbnorFlag=0 or TEarly > '' or IsNowork=True or IsNoin=True or IsNoout=True) and IsOverTime=True) "
-         "and "
-         "IsFreeTime=True",
-         false,
-         false,
-         false,
-         false,
-         false},
-        {{true, true, true, true, true, true, false, false},
-         "((AbnorFlag=0 or TLate > '' or TEarly > '' or IsNowork=True or IsNoin=True or IsNoout=True) and "
-         "IsOverTime=False) and IsFreeTime=False",
-         true,
-         true,
-         true,
-         false,
-         false},
-        // The first six cleared, both last set: floating overtime periods only.
-        {{false, false, false, false, false, false, true, true},
-         "(IsOverTime=True) and IsFreeTime=True",
-         false,
-         false,
-         false,
-         false,
-         true},
-        {{false, true, false, true, false, false, true, false},
-         "((TLate > '' or IsNowork=True) and IsOverTime=True) and IsFreeTime=False",
-         false,
-         false,
-         false,
-         false,
-         false},
-        {{false, false, false, false, false, false, false, false},
-         "(IsOverTime=False) and IsFreeTime=False",
-         true,
-         true,
-         true,
-         false,
-         false},
-    };
-    for (const Case& c : cases) {
-        PeriodCategoryFilter f(c.categories);
-        EXPECT_EQ(f.Expression(), c.expression);
-        EXPECT_EQ(f.Accepts(normal), c.normal) << c.expression;
-        EXPECT_EQ(f.Accepts(late), c.late) << c.expression;
-        EXPECT_EQ(f.Accepts(absent), c.absent) << c.expression;
-        EXPECT_EQ(f.Accepts(overtime), c.overtime) << c.expression;
-        EXPECT_EQ(f.Accepts(floatingOvertime), c.floatingOvertime) << c.expression;
-    }
-}
-
 TEST(WorkingTables, OrdersAreStableAndCompareAsText)
 {
     std::vector<MemTabRow> tab(4);
@@ -280,15 +180,6 @@ TEST(WorkingTables, LookupsByIndex)
     tab[1].TimeName = "B";
     EXPECT_EQ(FindMemTab(tab, "2004-01-05", "B"), &tab[1]);
     EXPECT_EQ(FindMemTab(tab, "2004-01-06", "B"), nullptr);
-}
-
-TEST(CalcTexts, TypeTextOfStoredTypes)
-{
-    const CalcTexts t;
-    EXPECT_EQ(t.TypeText("I"), "上班签到");
-    EXPECT_EQ(t.TypeText("1"), "外出回");
-    EXPECT_EQ(t.TypeText("X"), "X");
-    EXPECT_EQ(t.TypeText(""), "");
 }
 
 } // namespace

@@ -13,6 +13,14 @@ namespace {
 
 using engine::CalcTexts;
 using engine::MemRecordRow;
+using engine::PunchHandling;
+using engine::PunchType;
+
+// A proposed handling as the matching leaves it in a row: its code and the type a retype stores.
+struct Proposal {
+    PunchHandling handling = PunchHandling::None;
+    PunchType retypeTo = PunchType::Other;
+};
 
 class PunchHandlingTest : public ::testing::TestWithParam<Engine> {
 protected:
@@ -62,7 +70,7 @@ protected:
         EXPECT_TRUE(q.ok()) << q.error().toStdString();
         return out;
     }
-    static MemRecordRow listedRow(const std::string& time, const std::string& plan)
+    static MemRecordRow listedRow(const std::string& time, const std::string& plan, Proposal proposal)
     {
         MemRecordRow row;
         row.Ucode = "12";
@@ -71,7 +79,10 @@ protected:
         row.Utypename = "上班签到";
         row.Sensorid = "3";
         row.Disposeplan = plan;
+        row.Handling = proposal.handling;
+        row.RetypeTo = proposal.retypeTo;
         row.Errorshow = "手工处理";
+        row.Category = engine::RecordCategory::ByHand;
         return row;
     }
 
@@ -81,6 +92,7 @@ protected:
 struct Case {
     const char* name;
     std::string plan;
+    Proposal proposal;
     QString whys; // empty: the built-in text
     PunchHandlingOutcome outcome;
     QStringList punches;
@@ -95,6 +107,7 @@ TEST_P(PunchHandlingTest, AppliesEachKindOfHandlingWithItsLogRow)
     const Case cases[] = {
         {"delete",
          "删除",
+         {PunchHandling::Delete},
          {},
          PunchHandlingOutcome::Deleted,
          {"17:02:00 O 0"},
@@ -105,6 +118,7 @@ TEST_P(PunchHandlingTest, AppliesEachKindOfHandlingWithItsLogRow)
          false},
         {"to check-out",
          "下班签退",
+         {PunchHandling::Retype, PunchType::CheckOut},
          {},
          PunchHandlingOutcome::Retyped,
          {"08:01:00 O 1", "17:02:00 O 0"},
@@ -115,6 +129,7 @@ TEST_P(PunchHandlingTest, AppliesEachKindOfHandlingWithItsLogRow)
          true},
         {"to back from going out, translated reason",
          "外出回",
+         {PunchHandling::Retype, PunchType::Back},
          "Attendance audit",
          PunchHandlingOutcome::Retyped,
          {"08:01:00 1 1", "17:02:00 O 0"},
@@ -126,6 +141,7 @@ TEST_P(PunchHandlingTest, AppliesEachKindOfHandlingWithItsLogRow)
         {"no handling",
          "",
          {},
+         {},
          PunchHandlingOutcome::NoHandling,
          {"08:01:00 I 0", "17:02:00 O 0"},
          {},
@@ -135,6 +151,7 @@ TEST_P(PunchHandlingTest, AppliesEachKindOfHandlingWithItsLogRow)
          false},
         {"a text that names no handling",
          "保留",
+         {},
          {},
          PunchHandlingOutcome::NoHandling,
          {"08:01:00 I 0", "17:02:00 O 0"},
@@ -151,7 +168,7 @@ TEST_P(PunchHandlingTest, AppliesEachKindOfHandlingWithItsLogRow)
         addPunch("08:01:00", "I", "3");
         addPunch("17:02:00", "O", "3");
 
-        MemRecordRow row = listedRow("08:01:00", c.plan);
+        MemRecordRow row = listedRow("08:01:00", c.plan, c.proposal);
         const PunchHandlingResult r = c.whys.isEmpty()
             ? ApplyPunchHandling(db(), row, CalcTexts {}, "Admin")
             : ApplyPunchHandling(db(), row, CalcTexts {}, "Admin", c.whys);
@@ -168,9 +185,11 @@ TEST_P(PunchHandlingTest, AppliesEachKindOfHandlingWithItsLogRow)
 
 TEST_P(PunchHandlingTest, PunchGoneMeanwhileIsReportedAndWritesNothing)
 {
-    for (const std::string plan : {"删除", "下班签退"}) {
+    const std::pair<std::string, Proposal> plans[] = {
+        {"删除", {PunchHandling::Delete}}, {"下班签退", {PunchHandling::Retype, PunchType::CheckOut}}};
+    for (const auto& [plan, proposal] : plans) {
         SCOPED_TRACE(plan);
-        MemRecordRow row = listedRow("12:00:00", plan); // no such punch
+        MemRecordRow row = listedRow("12:00:00", plan, proposal); // no such punch
         const PunchHandlingResult r = ApplyPunchHandling(db(), row, CalcTexts {}, "Admin");
         EXPECT_EQ(r.outcome, PunchHandlingOutcome::PunchGone);
         EXPECT_TRUE(r.message.contains("2004-01-31 12:00:00")) << r.message.toStdString();
@@ -185,7 +204,7 @@ TEST_P(PunchHandlingTest, FailedChangeTakesItsLogRowBackAndLeavesTheRow)
 {
     // The edit-log row goes in, then the type change fails: the punch table lost its Checked column.
     ASSERT_TRUE(db().exec("alter table Checkinout drop column Checked").ok());
-    MemRecordRow row = listedRow("08:01:00", "下班签退");
+    MemRecordRow row = listedRow("08:01:00", "下班签退", {PunchHandling::Retype, PunchType::CheckOut});
     const PunchHandlingResult r = ApplyPunchHandling(db(), row, CalcTexts {}, "Admin");
     EXPECT_EQ(r.outcome, PunchHandlingOutcome::Failed);
     EXPECT_FALSE(r.message.isEmpty());
@@ -199,6 +218,27 @@ TEST_P(PunchHandlingTest, FailedChangeTakesItsLogRowBackAndLeavesTheRow)
     EXPECT_EQ(row.Utypename.str(), "上班签到");
     EXPECT_EQ(row.Errorshow.str(), "手工处理");
     EXPECT_FALSE(row.Checked);
+}
+
+// A language file that gives the check-in, the check-out and the delete proposal one text: each row
+// still gets the handling the matching proposed for it.
+TEST_P(PunchHandlingTest, TextsALanguageFileMakesAlikeChangeNoHandling)
+{
+    CalcTexts texts;
+    texts.CheckType1 = "Clock";
+    texts.CheckType2 = "Clock";
+    texts.DisposeRecord = "Clock";
+    MemRecordRow retype = listedRow("08:01:00", "Clock", {PunchHandling::Retype, PunchType::CheckOut});
+    MemRecordRow remove = listedRow("17:02:00", "Clock", {PunchHandling::Delete});
+    EXPECT_EQ(ApplyPunchHandling(db(), retype, texts, "Admin").outcome, PunchHandlingOutcome::Retyped);
+    EXPECT_EQ(ApplyPunchHandling(db(), remove, texts, "Admin").outcome, PunchHandlingOutcome::Deleted);
+    EXPECT_EQ(punches(), (QStringList {"08:01:00 O 1"}));
+    EXPECT_EQ(logRows(),
+              (QStringList {"12|2004-01-31 08:01:00|I|3|2|考勤数据审核|Admin",
+                            "12|2004-01-31 17:02:00|O|3|3|考勤数据审核|Admin"}));
+    EXPECT_EQ(retype.Utypename.str(), "Clock");
+    EXPECT_EQ(retype.StoredType, PunchType::CheckOut);
+    EXPECT_EQ(retype.Handling, PunchHandling::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PunchHandlingTest, ::testing::ValuesIn(testdb::allEngines()),
