@@ -7,6 +7,9 @@
 # is skipped with KELVORK_AUTOLOGIN=Admin, which logs the operator Admin in as a successful login
 # would; the tests use the same variable. KELVORK_SCREENSHOT_LANGUAGE=2 (or 3) shows the English
 # (or Traditional Chinese) interface.
+# A screen instead of the main window: KELVORK_SCREENSHOT_ITEM names the menu item that opens it
+# (e.g. C3) and KELVORK_SCREENSHOT_TITLE the screen's window title (a grep -E pattern).
+# KELVORK_SCREENSHOT_DB names a database file (the demo's, say) copied into the folder first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/docs/screenshots/main-window.png}
@@ -43,18 +46,23 @@ cp "$build"/bin/Kelvork.* "$work/home/" 2>/dev/null || true
 if [ -n "${KELVORK_SCREENSHOT_LANGUAGE:-}" ]; then
   printf '[SYSCONTROL]\nLanguage=%s\n' "$KELVORK_SCREENSHOT_LANGUAGE" >"$work/home/Pendrix.dat"
 fi
-XDG_RUNTIME_DIR="$work/runtime" KELVORK_AUTOLOGIN=Admin QT_QPA_PLATFORM=xcb \
-  "$exe" --home "$work/home" >"$work/kelvork.log" 2>&1 &
+if [ -n "${KELVORK_SCREENSHOT_DB:-}" ]; then
+  cp "$KELVORK_SCREENSHOT_DB" "$work/home/Rud2003.db"
+fi
+title='"[^"]* V4\.4\.5"'
+[ -n "${KELVORK_SCREENSHOT_TITLE:-}" ] && title="\"${KELVORK_SCREENSHOT_TITLE}\""
+XDG_RUNTIME_DIR="$work/runtime" KELVORK_AUTOLOGIN=Admin KELVORK_OPEN_ITEM="${KELVORK_SCREENSHOT_ITEM:-}" \
+  QT_QPA_PLATFORM=xcb "$exe" --home "$work/home" >"$work/kelvork.log" 2>&1 &
 app_pid=$!
 
 window=""
 for _ in $(seq 1 100); do
-  window=$(xwininfo -root -tree 2>/dev/null | grep -E '"[^"]* V4\.4\.5"' | awk '{print $1}' | head -n1 || true)
+  window=$(xwininfo -root -tree 2>/dev/null | grep -E "$title" | awk '{print $1}' | head -n1 || true)
   [ -n "$window" ] && break
   kill -0 "$app_pid" 2>/dev/null || { echo "screenshot: kelvork ended early:" >&2; cat "$work/kelvork.log" >&2; exit 1; }
   sleep 0.2
 done
-[ -n "$window" ] || { echo "screenshot: the main window did not appear" >&2; cat "$work/kelvork.log" >&2; exit 1; }
+[ -n "$window" ] || { echo "screenshot: the window $title did not appear" >&2; cat "$work/kelvork.log" >&2; exit 1; }
 sleep "${KELVORK_SCREENSHOT_DELAY:-1.5}"   # let the first paint and the clock settle
 mkdir -p "$(dirname "$out")"
 import -window "$window" "$out"

@@ -379,6 +379,12 @@ void Frmmain::changeConnection(const QString& newConnection)
     reloadLoggedInState();
 }
 
+void Frmmain::openItem(const QString& itemName)
+{
+    if (QAction* a = item(itemName); a && a->isEnabled())
+        a->trigger();
+}
+
 void Frmmain::runItem(const QString& name)
 {
     if (name == QLatin1String(menu::kExit)) {

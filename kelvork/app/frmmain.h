@@ -74,6 +74,9 @@ public:
 
     PictureButton* pictureButton(const QString& name) const;
 
+    // Chooses menu item `itemName` as the operator would (nothing when it is disabled).
+    void openItem(const QString& itemName);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -34,6 +35,9 @@ int main(int argc, char** argv)
         kelvork::wireFeatures(frmmain, dm);
         if (frmmain.FormCreate()) {
             frmmain.show();
+            // For demonstrations and screenshots: a screen opened as if its menu item were chosen.
+            if (const QString item = qEnvironmentVariable("KELVORK_OPEN_ITEM"); !item.isEmpty())
+                QTimer::singleShot(300, &frmmain, [&frmmain, item] { frmmain.openItem(item); });
             rc = app.exec();
         }
     }
