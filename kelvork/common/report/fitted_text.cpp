@@ -51,7 +51,7 @@ FittedText fitCellText(const QString& text, const QFont& font, double width)
         return {font, 1};
     const double advance = QFontMetricsF(font).horizontalAdvance(text);
     if (advance <= width)
-        return {font, 1};
+        return {font, 1, advance};
     const double factor = width / advance;
     if (factor >= kMinimumShrink && !text.contains(u'\n'))
         return {shrunk(font, factor), 1};
@@ -81,11 +81,12 @@ void drawFittedText(QPainter& painter, const QRectF& rect, const QString& text, 
 {
     if (text.isEmpty())
         return;
-    painter.setFont(fit.font);
+    if (painter.font() != fit.font)
+        painter.setFont(fit.font);
     const QFontMetricsF metrics(fit.font);
     const double top = rect.top() + (rect.height() - metrics.height() * fit.lines) / 2;
     if (fit.lines == 1) {
-        const double advance = metrics.horizontalAdvance(text);
+        const double advance = fit.advance >= 0 ? fit.advance : metrics.horizontalAdvance(text);
         double x = rect.left();
         if (alignment & Qt::AlignRight)
             x = rect.right() - advance;

@@ -14,6 +14,7 @@ namespace kelvork::report {
 struct FittedText {
     QFont font;
     int lines = 1;
+    double advance = -1; // one line: the text's width in `font`; -1 when not measured
 };
 
 // The smallest share of its size a text shrinks to before it wraps instead.

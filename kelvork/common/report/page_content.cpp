@@ -32,6 +32,7 @@ public:
         pageTexts(layout_.pageFooter(), g_.contentBottom, g_.body.bottom() - g_.contentBottom, false);
         for (const Band& band : layout_.bands(page_))
             addBand(band);
+        flushColumnRules();
         return std::move(out_);
     }
 
@@ -70,14 +71,25 @@ private:
             out_.texts.push_back({rect, text, fit, alignment});
     }
 
+    // The line under a row; the column lines are drawn once per run of rows (flushColumnRules).
     void rowRules(const Band& band, double bottomWidth)
     {
-        const double left = g_.body.left();
-        const double right = g_.columnLeft.empty() ? g_.body.right() : g_.columnLeft.back() + g_.columnWidth.back();
-        out_.rules.push_back({QLineF(left, band.top + band.height, right, band.top + band.height), bottomWidth});
+        const double bottom = band.top + band.height;
+        out_.rules.push_back({QLineF(g_.body.left(), bottom, g_.body.left() + tableWidth(), bottom), bottomWidth});
+        if (runTop_ < 0)
+            runTop_ = band.top;
+        runBottom_ = bottom;
+    }
+
+    void flushColumnRules()
+    {
+        if (runTop_ < 0)
+            return;
         for (double x : g_.columnLeft)
-            out_.rules.push_back({QLineF(x, band.top, x, band.top + band.height), kThinRule});
-        out_.rules.push_back({QLineF(right, band.top, right, band.top + band.height), kThinRule});
+            out_.rules.push_back({QLineF(x, runTop_, x, runBottom_), kThinRule});
+        const double right = g_.body.left() + tableWidth();
+        out_.rules.push_back({QLineF(right, runTop_, right, runBottom_), kThinRule});
+        runTop_ = -1;
     }
 
     void summaryCells(const Band& band, const SummaryLine& line)
@@ -107,6 +119,8 @@ private:
     void addBand(const Band& band)
     {
         const QRectF full(g_.body.left(), band.top, g_.body.width(), band.height);
+        if (band.kind == Band::Title || band.kind == Band::Subtitle || band.kind == Band::GroupHeader)
+            flushColumnRules();
         switch (band.kind) {
         case Band::Title:
             text(full, layout_.title(), fitCaptionText(layout_.title(), g_.title, full.width()), Qt::AlignHCenter);
@@ -173,6 +187,8 @@ private:
     const PageGeometry& g_;
     int page_;
     PageContent out_;
+    double runTop_ = -1; // top of the rows whose column lines are not drawn yet
+    double runBottom_ = 0;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvork::report {
@@ -13,8 +14,10 @@ namespace {
 
 QString numberText(double value, int decimals)
 {
+    static constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (decimals >= 0) {
-        const double scale = std::pow(10.0, decimals);
+        decimals = std::min(decimals, 9);
+        const double scale = kPowersOfTen[decimals];
         const double rounded = std::round(value * scale) / scale; // half away from zero
         return QString::number(rounded == 0 ? 0.0 : rounded, 'f', decimals);
     }
