@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -43,6 +44,41 @@ int wrappedLineCount(const QString& text, const QFont& font, double width)
     return layoutLines(layout, width);
 }
 
+// `text` with line separators where a line is best broken for `width`: between words and before an
+// opening bracket, filling each line as far as the pieces go. A piece wider than `width` is left
+// for the layout to break.
+QString breakAtPreferredPlaces(const QString& text, const QFont& font, double width)
+{
+    QStringList pieces;
+    QString piece;
+    for (const QChar c : text) {
+        if ((c == u'(' || c == u'（') && !piece.trimmed().isEmpty()) {
+            pieces << piece;
+            piece.clear();
+        }
+        piece += c;
+        if (c == u' ') {
+            pieces << piece;
+            piece.clear();
+        }
+    }
+    if (!piece.isEmpty())
+        pieces << piece;
+    const QFontMetricsF metrics(font);
+    QStringList lines;
+    QString line;
+    for (const QString& p : pieces) {
+        if (!line.isEmpty() && metrics.horizontalAdvance((line + p).trimmed()) > width) {
+            lines << line.trimmed();
+            line.clear();
+        }
+        line += p;
+    }
+    if (!line.trimmed().isEmpty())
+        lines << line.trimmed();
+    return lines.join(QChar(QChar::LineSeparator));
+}
+
 } // namespace
 
 FittedText fitCellText(const QString& text, const QFont& font, double width)
@@ -62,16 +98,23 @@ FittedText fitCaptionText(const QString& text, const QFont& font, double width)
 {
     if (text.isEmpty())
         return {font, 1};
+    // The widest piece between two places where a line may break: an English word, one Chinese
+    // character, "(小时)".
     const QFontMetricsF metrics(font);
     double widestWord = 0;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype end = breaks.toNextBoundary(); end > 0; end = breaks.toNextBoundary()) {
+        widestWord = std::max(widestWord, metrics.horizontalAdvance(text.mid(start, end - start).trimmed()));
+        start = end;
+    }
     QFont fitted = font;
     if (widestWord > width)
         fitted = shrunk(font, std::max(kMinimumShrink, width / widestWord));
     if (QFontMetricsF(fitted).horizontalAdvance(text) <= width)
         return {fitted, 1};
-    return {fitted, wrappedLineCount(text, fitted, width)};
+    const QString broken = breakAtPreferredPlaces(text, fitted, width);
+    return {fitted, wrappedLineCount(broken, fitted, width), -1, broken};
 }
 
 double linesHeight(const QFont& font, int lines) { return QFontMetricsF(font).height() * lines; }
@@ -95,7 +138,7 @@ void drawFittedText(QPainter& painter, const QRectF& rect, const QString& text, 
         painter.drawText(QPointF(x, top + metrics.ascent()), text);
         return;
     }
-    QTextLayout layout(text, fit.font);
+    QTextLayout layout(fit.broken.isEmpty() ? text : fit.broken, fit.font);
     layoutLines(layout, rect.width());
     for (int i = 0; i < layout.lineCount(); ++i) {
         QTextLine line = layout.lineAt(i);

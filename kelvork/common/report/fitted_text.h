@@ -12,9 +12,10 @@ namespace kelvork::report {
 
 // How a text fits a width: in `font` on `lines` lines (1: one line, perhaps in a smaller font).
 struct FittedText {
-    QFont font;
+    QFont font{};
     int lines = 1;
     double advance = -1; // one line: the text's width in `font`; -1 when not measured
+    QString broken{};    // several lines: the text with its chosen line breaks (U+2028), if any
 };
 
 // The smallest share of its size a text shrinks to before it wraps instead.
@@ -24,8 +25,9 @@ inline constexpr double kMinimumShrink = 0.7;
 // kMinimumShrink of `font`, else wrapped over several lines in `font`.
 FittedText fitCellText(const QString& text, const QFont& font, double width);
 
-// Captions: wrapped at word boundaries (Chinese between any two characters); a single word wider
-// than the column first shrinks the font (down to kMinimumShrink) so it needs not be cut.
+// Captions: wrapped between words and before an opening bracket ("应到" over "(小时)"), and where
+// that is not enough, wherever a line may break (between Chinese characters); a piece wider than the
+// column first shrinks the font (down to kMinimumShrink) so it needs not be cut.
 FittedText fitCaptionText(const QString& text, const QFont& font, double width);
 
 // The height of `lines` lines of `font`.
