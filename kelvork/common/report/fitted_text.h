@@ -12,10 +12,10 @@ namespace kelvork::report {
 
 // How a text fits a width: in `font` on `lines` lines (1: one line, perhaps in a smaller font).
 struct FittedText {
-    QFont font{};
+    QFont font {};
     int lines = 1;
     double advance = -1; // one line: the text's width in `font`; -1 when not measured
-    QString broken{};    // several lines: the text with its chosen line breaks (U+2028), if any
+    QString broken {};   // several lines: the text with its chosen line breaks (U+2028), if any
 };
 
 // The smallest share of its size a text shrinks to before it wraps instead.

@@ -83,7 +83,8 @@ TFrmPreview::TFrmPreview(const ReportDocument& document, QWidget* parent)
     P_Bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     makeAction("P_First", QStringLiteral("首页"), &TFrmPreview::P_FirstClick);
-    makeAction("P_Prior", QStringLiteral("上一页"), &TFrmPreview::P_PriorClick)->setShortcut(QKeySequence::MoveToPreviousPage);
+    makeAction("P_Prior", QStringLiteral("上一页"), &TFrmPreview::P_PriorClick)
+        ->setShortcut(QKeySequence::MoveToPreviousPage);
     P_PageNo = new QSpinBox(this);
     P_PageNo->setObjectName(QStringLiteral("P_PageNo"));
     P_PageNo->setRange(1, std::max(1, document_.pageCount()));
@@ -93,10 +94,12 @@ TFrmPreview::TFrmPreview(const ReportDocument& document, QWidget* parent)
     P_PageCount->setProperty(texts::kNoTextsProperty, true);
     P_PageCount->setText(QStringLiteral(" / %1 ").arg(document_.pageCount()));
     P_Bar->addWidget(P_PageCount);
-    makeAction("P_Next", QStringLiteral("下一页"), &TFrmPreview::P_NextClick)->setShortcut(QKeySequence::MoveToNextPage);
+    makeAction("P_Next", QStringLiteral("下一页"), &TFrmPreview::P_NextClick)
+        ->setShortcut(QKeySequence::MoveToNextPage);
     makeAction("P_Last", QStringLiteral("末页"), &TFrmPreview::P_LastClick);
     P_Bar->addSeparator();
-    makeAction("P_ZoomOut", QStringLiteral("缩小"), &TFrmPreview::P_ZoomOutClick)->setShortcut(QKeySequence::ZoomOut);
+    makeAction("P_ZoomOut", QStringLiteral("缩小"), &TFrmPreview::P_ZoomOutClick)
+        ->setShortcut(QKeySequence::ZoomOut);
     P_Zoom = new QComboBox(this);
     P_Zoom->setObjectName(QStringLiteral("P_Zoom"));
     P_Zoom->setProperty(texts::kNoTextsProperty, true);
@@ -105,7 +108,8 @@ TFrmPreview::TFrmPreview(const ReportDocument& document, QWidget* parent)
     for (int percent : kZoomPresets)
         P_Zoom->addItem(QStringLiteral("%1%").arg(percent), percent);
     P_Bar->addWidget(P_Zoom);
-    makeAction("P_ZoomIn", QStringLiteral("放大"), &TFrmPreview::P_ZoomInClick)->setShortcut(QKeySequence::ZoomIn);
+    makeAction("P_ZoomIn", QStringLiteral("放大"), &TFrmPreview::P_ZoomInClick)
+        ->setShortcut(QKeySequence::ZoomIn);
     makeAction("P_FitWidth", QStringLiteral("页宽"), &TFrmPreview::P_FitWidthClick);
     makeAction("P_WholePage", QStringLiteral("整页"), &TFrmPreview::P_WholePageClick);
     P_Bar->addSeparator();
@@ -114,11 +118,13 @@ TFrmPreview::TFrmPreview(const ReportDocument& document, QWidget* parent)
     P_FindText->setMaximumWidth(160);
     P_FindText->setClearButtonEnabled(true);
     P_Bar->addWidget(P_FindText);
-    makeAction("P_Find", QStringLiteral("查找"), &TFrmPreview::P_FindClick)->setShortcut(QKeySequence::FindNext);
+    makeAction("P_Find", QStringLiteral("查找"), &TFrmPreview::P_FindClick)
+        ->setShortcut(QKeySequence::FindNext);
     P_Bar->addSeparator();
     makeAction("P_Open", QStringLiteral("打开"), &TFrmPreview::P_OpenClick);
     makeAction("P_Save", QStringLiteral("保存"), &TFrmPreview::P_SaveClick)->setShortcut(QKeySequence::Save);
-    makeAction("P_Print", QStringLiteral("打印"), &TFrmPreview::P_PrintClick)->setShortcut(QKeySequence::Print);
+    makeAction("P_Print", QStringLiteral("打印"), &TFrmPreview::P_PrintClick)
+        ->setShortcut(QKeySequence::Print);
     P_Bar->addSeparator();
     QAction* close = makeAction("P_Close", QStringLiteral("关闭"), nullptr);
     connect(close, &QAction::triggered, this, &QDialog::reject);
@@ -138,9 +144,8 @@ TFrmPreview::TFrmPreview(const ReportDocument& document, QWidget* parent)
     layout->addWidget(P_Scroll, 1);
 
     connect(P_PageNo, &QSpinBox::valueChanged, this, [this](int value) { showPage(value - 1); });
-    connect(P_Zoom, &QComboBox::activated, this, [this](int index) {
-        setZoom(P_Zoom->itemData(index).toInt() / 100.0);
-    });
+    connect(P_Zoom, &QComboBox::activated, this,
+            [this](int index) { setZoom(P_Zoom->itemData(index).toInt() / 100.0); });
     connect(P_Zoom->lineEdit(), &QLineEdit::returnPressed, this, &TFrmPreview::zoomTextEntered);
     connect(P_FindText, &QLineEdit::returnPressed, this, &TFrmPreview::P_FindClick);
 
@@ -163,7 +168,8 @@ void TFrmPreview::setPrompts(Prompts prompts)
     const Prompts defaults = defaultPrompts();
     prompts_.savePath = prompts.savePath ? std::move(prompts.savePath) : defaults.savePath;
     prompts_.openPath = prompts.openPath ? std::move(prompts.openPath) : defaults.openPath;
-    prompts_.choosePrinter = prompts.choosePrinter ? std::move(prompts.choosePrinter) : defaults.choosePrinter;
+    prompts_.choosePrinter =
+        prompts.choosePrinter ? std::move(prompts.choosePrinter) : defaults.choosePrinter;
     prompts_.openFile = prompts.openFile ? std::move(prompts.openFile) : defaults.openFile;
 }
 
@@ -257,7 +263,10 @@ void TFrmPreview::P_FindClick()
     if (page < 0) {
         foundText_.clear();
         P_Page->setHighlight(QString());
-        ui::showNotice(this, texts::lookup(QStringLiteral("FrmPreview"), QStringLiteral("NotFound"), QStringLiteral("找不到“%1”。")).arg(text));
+        ui::showNotice(this,
+                       texts::lookup(QStringLiteral("FrmPreview"), QStringLiteral("NotFound"),
+                                     QStringLiteral("找不到“%1”。"))
+                           .arg(text));
         return;
     }
     foundText_ = text;
@@ -271,20 +280,26 @@ void TFrmPreview::P_OpenClick()
     if (path.isEmpty())
         return;
     if (!prompts_.openFile(QUrl::fromLocalFile(path)))
-        ui::showWarning(this, texts::lookup(QStringLiteral("FrmPreview"), QStringLiteral("OpenError"), QStringLiteral("无法打开文件“%1”。")).arg(path));
+        ui::showWarning(this,
+                        texts::lookup(QStringLiteral("FrmPreview"), QStringLiteral("OpenError"),
+                                      QStringLiteral("无法打开文件“%1”。"))
+                            .arg(path));
 }
 
 void TFrmPreview::P_SaveClick()
 {
-    QString path = prompts_.savePath(this, QDir::home().filePath(suggestedFileName(document_.layout().title())));
+    QString path =
+        prompts_.savePath(this, QDir::home().filePath(suggestedFileName(document_.layout().title())));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     QString error;
     if (!document_.writePdf(path, &error))
-        ui::showWarning(this, texts::lookup(QStringLiteral("FrmPreview"), QStringLiteral("SaveError"), QStringLiteral("无法保存文件“%1”：%2"))
-                                  .arg(path, error));
+        ui::showWarning(this,
+                        texts::lookup(QStringLiteral("FrmPreview"), QStringLiteral("SaveError"),
+                                      QStringLiteral("无法保存文件“%1”：%2"))
+                            .arg(path, error));
 }
 
 void TFrmPreview::P_PrintClick()
@@ -296,7 +311,9 @@ void TFrmPreview::P_PrintClick()
     if (!prompts_.choosePrinter(this, printer))
         return;
     if (!document_.print(printer))
-        ui::showWarning(this, texts::lookup(QStringLiteral("FrmPreview"), QStringLiteral("PrintError"), QStringLiteral("打印失败。")));
+        ui::showWarning(this,
+                        texts::lookup(QStringLiteral("FrmPreview"), QStringLiteral("PrintError"),
+                                      QStringLiteral("打印失败。")));
 }
 
 void showPreview(QWidget* parent, const ReportDocument& document)

@@ -39,10 +39,10 @@ public:
     // What the preview asks outside its own window. Each has a default: the file dialogs, the
     // print dialog and the desktop's handler of the file.
     struct Prompts {
-        std::function<QString(QWidget* parent, const QString& suggestedPath)> savePath{}; // empty: cancelled
-        std::function<QString(QWidget* parent)> openPath{};                              // empty: cancelled
-        std::function<bool(QWidget* parent, QPrinter& printer)> choosePrinter{};        // false: cancelled
-        std::function<bool(const QUrl& file)> openFile{};
+        std::function<QString(QWidget* parent, const QString& suggestedPath)> savePath {}; // empty: cancelled
+        std::function<QString(QWidget* parent)> openPath {};                               // empty: cancelled
+        std::function<bool(QWidget* parent, QPrinter& printer)> choosePrinter {};          // false: cancelled
+        std::function<bool(const QUrl& file)> openFile {};
     };
 
     // `document` must outlive the dialog.

@@ -53,7 +53,8 @@ private:
         for (const auto& [text, alignment] : parts)
             if (!text->isEmpty()) {
                 const QString expanded = withPageNumbers(*text);
-                out_.texts.push_back({rect, expanded, fitCellText(expanded, g_.pageText, rect.width() / 3), alignment});
+                out_.texts.push_back(
+                    {rect, expanded, fitCellText(expanded, g_.pageText, rect.width() / 3), alignment});
             }
         const double y = ruleBelow ? rect.bottom() - height * 0.15 : rect.top() + height * 0.15;
         out_.rules.push_back({QLineF(g_.body.left(), y, g_.body.right(), y), kThinRule});
@@ -75,7 +76,8 @@ private:
     void rowRules(const Band& band, double bottomWidth)
     {
         const double bottom = band.top + band.height;
-        out_.rules.push_back({QLineF(g_.body.left(), bottom, g_.body.left() + tableWidth(), bottom), bottomWidth});
+        out_.rules.push_back(
+            {QLineF(g_.body.left(), bottom, g_.body.left() + tableWidth(), bottom), bottomWidth});
         if (runTop_ < 0)
             runTop_ = band.top;
         runBottom_ = bottom;
@@ -102,8 +104,8 @@ private:
         if (!line.caption.isEmpty()) {
             const size_t span = std::max<size_t>(firstSummary, 1);
             const double right = g_.columnLeft[span - 1] + g_.columnWidth[span - 1];
-            const QRectF rect(g_.columnLeft[0] + g_.padding, band.top, right - g_.columnLeft[0] - 2 * g_.padding,
-                              band.height);
+            const QRectF rect(g_.columnLeft[0] + g_.padding, band.top,
+                              right - g_.columnLeft[0] - 2 * g_.padding, band.height);
             text(rect, line.caption, fitCellText(line.caption, g_.tableBold, rect.width()), Qt::AlignLeft);
             if (firstSummary == 0)
                 firstSummary = 1; // a caption wins over the first column's summary
@@ -111,8 +113,7 @@ private:
         for (size_t f = firstSummary; f < cellCount; ++f) {
             const QRectF rect = cell(f, band);
             const QString& value = line.cells[qsizetype(f)];
-            text(rect, value, fitCellText(value, g_.tableBold, rect.width()),
-                 def_.fields[f].alignment);
+            text(rect, value, fitCellText(value, g_.tableBold, rect.width()), def_.fields[f].alignment);
         }
     }
 
@@ -123,7 +124,8 @@ private:
             flushColumnRules();
         switch (band.kind) {
         case Band::Title:
-            text(full, layout_.title(), fitCaptionText(layout_.title(), g_.title, full.width()), Qt::AlignHCenter);
+            text(full, layout_.title(), fitCaptionText(layout_.title(), g_.title, full.width()),
+                 Qt::AlignHCenter);
             break;
         case Band::Subtitle: {
             const QString& s = layout_.subtitles()[band.index];
@@ -132,8 +134,8 @@ private:
         }
         case Band::Captions:
             out_.fills.push_back({QRectF(g_.body.left(), band.top, tableWidth(), band.height), kCaptionFill});
-            out_.rules.push_back({QLineF(g_.body.left(), band.top, g_.body.left() + tableWidth(), band.top),
-                                  kStrongRule});
+            out_.rules.push_back(
+                {QLineF(g_.body.left(), band.top, g_.body.left() + tableWidth(), band.top), kStrongRule});
             for (size_t f = 0; f < def_.fields.size(); ++f) {
                 const QRectF rect = cell(f, band);
                 const QString& caption = layout_.captions()[int(f)];
@@ -168,8 +170,8 @@ private:
             rowRules(band, kThinRule);
             break;
         case Band::Total:
-            out_.rules.push_back({QLineF(g_.body.left(), band.top, g_.body.left() + tableWidth(), band.top),
-                                  kStrongRule});
+            out_.rules.push_back(
+                {QLineF(g_.body.left(), band.top, g_.body.left() + tableWidth(), band.top), kStrongRule});
             summaryCells(band, layout_.total());
             rowRules(band, kStrongRule);
             break;
@@ -178,7 +180,8 @@ private:
 
     double tableWidth() const
     {
-        return g_.columnLeft.empty() ? g_.body.width() : g_.columnLeft.back() + g_.columnWidth.back() - g_.body.left();
+        return g_.columnLeft.empty() ? g_.body.width()
+                                     : g_.columnLeft.back() + g_.columnWidth.back() - g_.body.left();
     }
 
     const ReportLayout& layout_;

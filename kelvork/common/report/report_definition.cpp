@@ -6,8 +6,9 @@ namespace kelvork::report {
 
 PageText standardPageFooter(const QString& left)
 {
-    return {left, texts::lookup(QStringLiteral("ReportSource"), QStringLiteral("PageNumber"),
-                                QStringLiteral("第 [Page] 页 / 共 [Pages] 页")),
+    return {left,
+            texts::lookup(QStringLiteral("ReportSource"), QStringLiteral("PageNumber"),
+                          QStringLiteral("第 [Page] 页 / 共 [Pages] 页")),
             texts::lookup(QStringLiteral("ReportSource"), QStringLiteral("PrintTime"),
                           QStringLiteral("打印时间：[Date] [Time]"))};
 }

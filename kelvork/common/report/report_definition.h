@@ -44,32 +44,32 @@ enum class Summary {
 
 // One printed column.
 struct Field {
-    QString column{};     // the row source's column (case-insensitive)
-    QString caption{};    // template; a caption wider than its column wraps, a word too wide shrinks
-    double width = 1;     // share of the printable width, relative to the other fields
+    QString column {};  // the row source's column (case-insensitive)
+    QString caption {}; // template; a caption wider than its column wraps, a word too wide shrinks
+    double width = 1;   // share of the printable width, relative to the other fields
     Qt::Alignment alignment = Qt::AlignLeft;
-    int decimals = -1;    // numbers with this many decimals; -1: the shortest exact form (5.5, 16)
-    QString suffix{};     // after every non-empty value and after its sums and averages ("%")
+    int decimals = -1; // numbers with this many decimals; -1: the shortest exact form (5.5, 16)
+    QString suffix {}; // after every non-empty value and after its sums and averages ("%")
     Summary summary = Summary::None;
     // Turns a value into its text instead of the rules above (decimals and suffix then unused for
     // values; summaries still use them).
-    std::function<QString(const QVariant&)> format{};
+    std::function<QString(const QVariant&)> format {};
 };
 
 // Consecutive rows with the same value in keyColumn form a group (the caller sorts the rows).
 struct Grouping {
-    QString keyColumn{};
-    QStringList headerColumns{}; // values of the group's first row, shown in the group header
-    QString headerCaption{};   // template before those values
-    QString footerCaption{};   // template at the left of the group footer, e.g. "小计" or "[Count]"
-    bool footer = true;        // false: no footer line (no summaries per group)
+    QString keyColumn {};
+    QStringList headerColumns {}; // values of the group's first row, shown in the group header
+    QString headerCaption {};     // template before those values
+    QString footerCaption {};     // template at the left of the group footer, e.g. "小计" or "[Count]"
+    bool footer = true;           // false: no footer line (no summaries per group)
 };
 
 // Three texts across the top or the bottom of every page, each a template.
 struct PageText {
-    QString left{};
-    QString centre{};
-    QString right{};
+    QString left {};
+    QString centre {};
+    QString right {};
 };
 
 // The page footer most reports use: `left` (often the operator), the page number "第 n 页 / 共 m 页"
@@ -81,7 +81,7 @@ struct ReportDefinition {
     QStringList subtitles; // first page, one line each under the title
     QPageSize::PageSizeId pageSize = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    double fontSize = 9;   // points, of the table; titles and page texts scale from it
+    double fontSize = 9; // points, of the table; titles and page texts scale from it
     std::vector<Field> fields;
     std::optional<Grouping> grouping;
     // Template of the total line after the last row; the line is printed when this is not empty or

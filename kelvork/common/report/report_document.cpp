@@ -7,8 +7,8 @@
 
 namespace kelvork::report {
 
-ReportDocument::ReportDocument(ReportDefinition definition, const RowSource& rows, const VariableLookup& variables,
-                               const QDateTime& madeAt)
+ReportDocument::ReportDocument(ReportDefinition definition, const RowSource& rows,
+                               const VariableLookup& variables, const QDateTime& madeAt)
     : definition_(std::move(definition))
     , rows_(rows)
     , layout_(definition_, rows, variables, madeAt)

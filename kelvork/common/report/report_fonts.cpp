@@ -24,7 +24,8 @@ QStringList reportFontFamilies()
     static const QStringList families = [] {
         const QStringList installed = QFontDatabase::families();
         QStringList out;
-        const QString latin = firstInstalled(installed, {"DejaVu Sans", "Liberation Sans", "Noto Sans", "FreeSans"});
+        const QString latin =
+            firstInstalled(installed, {"DejaVu Sans", "Liberation Sans", "Noto Sans", "FreeSans"});
         const QString chinese = firstInstalled(
             installed, {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "Noto Sans CJK SC", "Noto Sans CJK TC"});
         for (const QString& family : {latin, chinese})

@@ -46,8 +46,8 @@ PageGeometry makeGeometry(const ReportDefinition& def)
         x += w;
     }
     const double pageTextHeight = QFontMetricsF(g.pageText).height() * 1.6;
-    const bool hasHeader = !(def.pageHeader.left.isEmpty() && def.pageHeader.centre.isEmpty() &&
-                             def.pageHeader.right.isEmpty());
+    const bool hasHeader =
+        !(def.pageHeader.left.isEmpty() && def.pageHeader.centre.isEmpty() && def.pageHeader.right.isEmpty());
     g.contentTop = g.body.top() + (hasHeader ? pageTextHeight : 0);
     g.contentBottom = g.body.bottom() - pageTextHeight;
     return g;
@@ -78,7 +78,7 @@ struct Accumulator {
     void add(int field, double value) { sums[field] += value; }
     SummaryLine line(const ReportDefinition& def, const QString& caption) const
     {
-        SummaryLine out{caption, {}};
+        SummaryLine out {caption, {}};
         for (size_t f = 0; f < def.fields.size(); ++f)
             out.cells << summaryText(def.fields[f], sums[f], rows);
         return out;
@@ -111,7 +111,7 @@ public:
     bool pageHasRows() const { return !bodyStarts_; }
     void put(Band::Kind kind, int index, double height)
     {
-        pages_.back().push_back(Band{kind, index, y_, height});
+        pages_.back().push_back(Band {kind, index, y_, height});
         y_ += height;
         bodyStarts_ = false;
     }
@@ -131,8 +131,8 @@ double rowHeightFor(const QFont& font, int lines)
     return linesHeight(font, lines) + QFontMetricsF(font).height() * 0.45;
 }
 
-ReportLayout::ReportLayout(const ReportDefinition& def, const RowSource& rows, const VariableLookup& variables,
-                           const QDateTime& madeAt)
+ReportLayout::ReportLayout(const ReportDefinition& def, const RowSource& rows,
+                           const VariableLookup& variables, const QDateTime& madeAt)
     : geometry_(makeGeometry(def))
 {
     const VariableLookup lookup = withOwnVariables(variables, madeAt);
@@ -149,7 +149,8 @@ ReportLayout::ReportLayout(const ReportDefinition& def, const RowSource& rows, c
     int captionLines = 1;
     for (size_t f = 0; f < fieldCount; ++f) {
         captions_ << expandTemplate(def.fields[f].caption, lookup);
-        const FittedText fit = fitCaptionText(captions_.back(), g.tableBold, g.columnWidth[f] - 2 * g.padding);
+        const FittedText fit =
+            fitCaptionText(captions_.back(), g.tableBold, g.columnWidth[f] - 2 * g.padding);
         captionLines = std::max(captionLines, fit.lines);
         const int column = rows.columnIndex(def.fields[f].column);
         fieldColumns_.push_back(column);
@@ -181,7 +182,7 @@ ReportLayout::ReportLayout(const ReportDefinition& def, const RowSource& rows, c
     bool anySummary = false;
     for (size_t f = 0; f < fieldCount; ++f) {
         summed[f] = fieldColumns_[f] >= 0 &&
-                    (def.fields[f].summary == Summary::Sum || def.fields[f].summary == Summary::Average);
+            (def.fields[f].summary == Summary::Sum || def.fields[f].summary == Summary::Average);
         anySummary = anySummary || def.fields[f].summary != Summary::None;
     }
 
@@ -192,8 +193,8 @@ ReportLayout::ReportLayout(const ReportDefinition& def, const RowSource& rows, c
         filler.put(Band::Subtitle, s, subtitleHeight);
     filler.placeCaptions();
 
-    Accumulator group{std::vector<double>(fieldCount), 0};
-    Accumulator total{std::vector<double>(fieldCount), 0};
+    Accumulator group {std::vector<double>(fieldCount), 0};
+    Accumulator total {std::vector<double>(fieldCount), 0};
     int currentGroup = -1;
     QVariant currentKey;
 
@@ -210,8 +211,8 @@ ReportLayout::ReportLayout(const ReportDefinition& def, const RowSource& rows, c
     auto closeGroup = [&] {
         if (currentGroup < 0)
             return;
-        groupFooters_.push_back(group.line(def, expandTemplate(grouping->footerCaption,
-                                                               withOwnVariables(variables, madeAt, group.rows))));
+        groupFooters_.push_back(group.line(
+            def, expandTemplate(grouping->footerCaption, withOwnVariables(variables, madeAt, group.rows))));
         if (grouping->footer)
             place(Band::GroupFooter, currentGroup, footerHeight);
         group.sums.assign(fieldCount, 0.0);
@@ -267,7 +268,8 @@ ReportLayout::ReportLayout(const ReportDefinition& def, const RowSource& rows, c
     }
     closeGroup();
     currentGroup = -1;
-    total_ = total.line(def, expandTemplate(def.totalCaption, withOwnVariables(variables, madeAt, total.rows)));
+    total_ =
+        total.line(def, expandTemplate(def.totalCaption, withOwnVariables(variables, madeAt, total.rows)));
     if (anySummary || !def.totalCaption.isEmpty())
         place(Band::Total, 0, footerHeight * 1.2);
 }

@@ -47,7 +47,7 @@ struct PageGeometry {
     double contentBottom; // above the page footer
     std::vector<double> columnLeft;
     std::vector<double> columnWidth;
-    double padding;       // inside a cell, left and right
+    double padding; // inside a cell, left and right
     QFont table, tableBold, title, subtitle, pageText;
 };
 

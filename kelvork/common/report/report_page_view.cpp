@@ -41,7 +41,10 @@ void ReportPageView::setHighlight(const QString& text)
     update();
 }
 
-QSizeF ReportPageView::pageSizeAtFullZoom() const { return document_.pageSize() * (kScreenDpi / kUnitsPerInch); }
+QSizeF ReportPageView::pageSizeAtFullZoom() const
+{
+    return document_.pageSize() * (kScreenDpi / kUnitsPerInch);
+}
 
 QSize ReportPageView::sizeHint() const
 {

@@ -34,7 +34,10 @@ int ModelRowSource::columnIndex(const QString& name) const
     return index < model_.columnCount() ? index : -1;
 }
 
-QVariant ModelRowSource::value(int row, int column) const { return model_.data(model_.index(row, column), role_); }
+QVariant ModelRowSource::value(int row, int column) const
+{
+    return model_.data(model_.index(row, column), role_);
+}
 
 FunctionRowSource::FunctionRowSource(QStringList columnNames, int rowCount, Reader reader)
     : columnNames_(std::move(columnNames))
@@ -43,6 +46,9 @@ FunctionRowSource::FunctionRowSource(QStringList columnNames, int rowCount, Read
 {
 }
 
-int FunctionRowSource::columnIndex(const QString& name) const { return indexIgnoringCase(columnNames_, name); }
+int FunctionRowSource::columnIndex(const QString& name) const
+{
+    return indexIgnoringCase(columnNames_, name);
+}
 
 } // namespace kelvork::report

@@ -42,7 +42,8 @@ std::vector<Employee> makeEmployees(int count)
     for (int i = 0; i < count; ++i) {
         Employee e;
         e.dept = QStringLiteral("第%1生产部").arg(i / 200 + 1, 2, 10, QLatin1Char('0'));
-        e.name = QString(surnames[i % surnames.size()]) + given[(i / 7) % given.size()] + given[(i / 3) % given.size()];
+        e.name = QString(surnames[i % surnames.size()]) + given[(i / 7) % given.size()] +
+            given[(i / 3) % given.size()];
         e.code = QString::number(100000 + i);
         for (int f = 0; f < kFigures; ++f)
             e.figures[f] = ((i * 37 + f * 11) % 400) / 8.0;
@@ -54,7 +55,7 @@ std::vector<Employee> makeEmployees(int count)
 
 QStringList columnNames()
 {
-    QStringList names{QStringLiteral("Udept"), QStringLiteral("Uname"), QStringLiteral("Ucode")};
+    QStringList names {QStringLiteral("Udept"), QStringLiteral("Uname"), QStringLiteral("Ucode")};
     for (int f = 0; f < kFigures; ++f)
         names << QStringLiteral("F%1").arg(f);
     names << QStringLiteral("Attrate");
@@ -83,18 +84,26 @@ ReportDefinition totalsDefinition()
     def.title = QStringLiteral("[Cell100]");
     def.subtitles = {QStringLiteral("[Cell2]")};
     def.orientation = QPageLayout::Landscape;
-    def.grouping = Grouping{.keyColumn = QStringLiteral("Udept"),
-                            .headerColumns = {QStringLiteral("Udept")},
-                            .footerCaption = QStringLiteral("小计 [Count]")};
+    def.grouping = Grouping {.keyColumn = QStringLiteral("Udept"),
+                             .headerColumns = {QStringLiteral("Udept")},
+                             .footerCaption = QStringLiteral("小计 [Count]")};
     def.fields.push_back({.column = QStringLiteral("Uname"), .caption = QStringLiteral("姓名"), .width = 14});
     def.fields.push_back({.column = QStringLiteral("Ucode"), .caption = QStringLiteral("工号"), .width = 12});
-    const char* captions[kFigures] = {"应到", "实到", "旷工", "迟到", "早退", "加班", "自由加班",
+    const char* captions[kFigures] = {"应到", "实到", "旷工", "迟到",   "早退",   "加班",     "自由加班",
                                       "外出", "公出", "请假", "未签到", "未签退", "工作时间", "次数"};
     for (int f = 0; f < kFigures; ++f)
-        def.fields.push_back({.column = QStringLiteral("F%1").arg(f), .caption = QString::fromUtf8(captions[f]),
-                              .width = 9, .alignment = Qt::AlignRight, .decimals = 2, .summary = Summary::Sum});
-    def.fields.push_back({.column = QStringLiteral("Attrate"), .caption = QStringLiteral("出勤率"), .width = 9,
-                          .alignment = Qt::AlignRight, .decimals = 0, .suffix = QStringLiteral("%"),
+        def.fields.push_back({.column = QStringLiteral("F%1").arg(f),
+                              .caption = QString::fromUtf8(captions[f]),
+                              .width = 9,
+                              .alignment = Qt::AlignRight,
+                              .decimals = 2,
+                              .summary = Summary::Sum});
+    def.fields.push_back({.column = QStringLiteral("Attrate"),
+                          .caption = QStringLiteral("出勤率"),
+                          .width = 9,
+                          .alignment = Qt::AlignRight,
+                          .decimals = 0,
+                          .suffix = QStringLiteral("%"),
                           .summary = Summary::Average});
     def.totalCaption = QStringLiteral("合计 [Count]");
     def.pageFooter = standardPageFooter(QStringLiteral("[Cell1]"));
@@ -171,7 +180,8 @@ BENCHMARK(BM_FirstPageOfTenThousandRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

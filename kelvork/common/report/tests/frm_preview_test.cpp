@@ -37,9 +37,15 @@ protected:
     {
         auto out = sampleEmployees();
         for (int i = 0; i < 110; ++i)
-            out.push_back({QStringLiteral("人事部"), QStringLiteral("员工%1").arg(i), QString::number(5000 + i), 8, 0,
-                           100, {}});
-        out.push_back({QStringLiteral("人事部"), QStringLiteral("最后一位"), QStringLiteral("9999"), 8, 0, 100, {}});
+            out.push_back({QStringLiteral("人事部"),
+                           QStringLiteral("员工%1").arg(i),
+                           QString::number(5000 + i),
+                           8,
+                           0,
+                           100,
+                           {}});
+        out.push_back(
+            {QStringLiteral("人事部"), QStringLiteral("最后一位"), QStringLiteral("9999"), 8, 0, 100, {}});
         return out;
     }
 
@@ -140,20 +146,23 @@ TEST_F(PreviewTest, SaveWritesThePdfAndPrintPaintsEveryPage)
     QString suggested;
     const QString printed = dir_.filePath(QStringLiteral("printed.pdf"));
     QUrl opened;
-    preview_.setPrompts({.savePath = [&](QWidget*, const QString& s) {
-                             suggested = s;
-                             return dir_.filePath(QStringLiteral("saved"));
-                         },
+    preview_.setPrompts({.savePath =
+                             [&](QWidget*, const QString& s) {
+                                 suggested = s;
+                                 return dir_.filePath(QStringLiteral("saved"));
+                             },
                          .openPath = [&](QWidget*) { return dir_.filePath(QStringLiteral("saved.pdf")); },
-                         .choosePrinter = [&](QWidget*, QPrinter& printer) {
-                             printer.setOutputFormat(QPrinter::PdfFormat);
-                             printer.setOutputFileName(printed);
-                             return true;
-                         },
-                         .openFile = [&](const QUrl& url) {
-                             opened = url;
-                             return true;
-                         }});
+                         .choosePrinter =
+                             [&](QWidget*, QPrinter& printer) {
+                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                 printer.setOutputFileName(printed);
+                                 return true;
+                             },
+                         .openFile =
+                             [&](const QUrl& url) {
+                                 opened = url;
+                                 return true;
+                             }});
     trigger("P_Save");
     EXPECT_TRUE(suggested.endsWith(QStringLiteral("Acme 员工考勤统计总表.pdf"))) << suggested.toStdString();
     const QString saved = pdfText(dir_.filePath(QStringLiteral("saved.pdf"))); // ".pdf" added
@@ -187,7 +196,8 @@ TEST_F(PreviewTest, CancelledPromptsDoNothingAndAFailedSaveIsReported)
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_FALSE(printerUsed);
 
-    preview_.setPrompts({.savePath = [&](QWidget*, const QString&) { return dir_.filePath("no/such/folder/x.pdf"); }});
+    preview_.setPrompts(
+        {.savePath = [&](QWidget*, const QString&) { return dir_.filePath("no/such/folder/x.pdf"); }});
     trigger("P_Save");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("x.pdf")));

@@ -29,8 +29,8 @@ inline std::vector<SampleEmployee> sampleEmployees()
     return {
         {QStringLiteral("研发部"), QStringLiteral("张三"), QStringLiteral("1001"), 176.5, 2, 98.6, {}},
         {QStringLiteral("研发部"), QStringLiteral("李四"), QStringLiteral("1002"), 160, 0, 91.2, {}},
-        {QStringLiteral("研发部"), QStringLiteral("Alexandra Johnson-Smith"), QStringLiteral("1003"), 8.25, 1, 100,
-         QStringLiteral("工号日期人员门")},
+        {QStringLiteral("研发部"), QStringLiteral("Alexandra Johnson-Smith"), QStringLiteral("1003"), 8.25, 1,
+         100, QStringLiteral("工号日期人员门")},
         {QStringLiteral("Sales"), QStringLiteral("王五"), QStringLiteral("2001"), 120, 5, 75.4, {}},
         {QStringLiteral("Sales"), QStringLiteral("Bob"), QStringLiteral("20240131"), 0.5, 3, 50, {}},
         {QStringLiteral("人事部"), QStringLiteral("赵六"), QStringLiteral("3001"), 40, 0, 100, {}},
@@ -46,13 +46,20 @@ inline FunctionRowSource sampleRows(const std::vector<SampleEmployee>& employees
                              int(employees.size()), [&employees](int r, int c) -> QVariant {
                                  const SampleEmployee& e = employees[size_t(r)];
                                  switch (c) {
-                                 case 0: return e.dept;
-                                 case 1: return e.name;
-                                 case 2: return e.code;
-                                 case 3: return e.normal;
-                                 case 4: return e.late;
-                                 case 5: return e.rate;
-                                 default: return e.remark;
+                                 case 0:
+                                     return e.dept;
+                                 case 1:
+                                     return e.name;
+                                 case 2:
+                                     return e.code;
+                                 case 3:
+                                     return e.normal;
+                                 case 4:
+                                     return e.late;
+                                 case 5:
+                                     return e.rate;
+                                 default:
+                                     return e.remark;
                                  }
                              });
 }
@@ -62,19 +69,31 @@ inline ReportDefinition sampleDefinition()
     ReportDefinition def;
     def.title = QStringLiteral("[Cell100]");
     def.subtitles = {QStringLiteral("[Cell2]")};
-    def.grouping = Grouping{.keyColumn = QStringLiteral("Udept"),
-                            .headerColumns = {QStringLiteral("Udept")},
-                            .headerCaption = QStringLiteral("部门："),
-                            .footerCaption = QStringLiteral("[Cell120] [Count]")};
+    def.grouping = Grouping {.keyColumn = QStringLiteral("Udept"),
+                             .headerColumns = {QStringLiteral("Udept")},
+                             .headerCaption = QStringLiteral("部门："),
+                             .footerCaption = QStringLiteral("[Cell120] [Count]")};
     def.fields = {
         {.column = QStringLiteral("Uname"), .caption = QStringLiteral("[Cell101]"), .width = 30},
         {.column = QStringLiteral("Ucode"), .caption = QStringLiteral("[cell102]"), .width = 22},
-        {.column = QStringLiteral("Normal"), .caption = QStringLiteral("[Cell103]"), .width = 18,
-         .alignment = Qt::AlignRight, .decimals = 2, .summary = Summary::Sum},
-        {.column = QStringLiteral("Late"), .caption = QStringLiteral("[Cell106]"), .width = 14,
-         .alignment = Qt::AlignRight, .summary = Summary::Sum},
-        {.column = QStringLiteral("Attrate"), .caption = QStringLiteral("[Cell116]"), .width = 16,
-         .alignment = Qt::AlignRight, .decimals = 0, .suffix = QStringLiteral("%"), .summary = Summary::Average},
+        {.column = QStringLiteral("Normal"),
+         .caption = QStringLiteral("[Cell103]"),
+         .width = 18,
+         .alignment = Qt::AlignRight,
+         .decimals = 2,
+         .summary = Summary::Sum},
+        {.column = QStringLiteral("Late"),
+         .caption = QStringLiteral("[Cell106]"),
+         .width = 14,
+         .alignment = Qt::AlignRight,
+         .summary = Summary::Sum},
+        {.column = QStringLiteral("Attrate"),
+         .caption = QStringLiteral("[Cell116]"),
+         .width = 16,
+         .alignment = Qt::AlignRight,
+         .decimals = 0,
+         .suffix = QStringLiteral("%"),
+         .summary = Summary::Average},
         {.column = QStringLiteral("Remark"), .caption = QStringLiteral("备注"), .width = 30},
     };
     def.totalCaption = QStringLiteral("[Cell121]");
