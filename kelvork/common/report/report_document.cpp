@@ -82,7 +82,7 @@ bool ReportDocument::writePdf(const QString& path, QString* error) const
         QPainter painter;
         if (!painter.begin(&writer) || !paintPages(painter, writer, 0, std::max(0, pageCount() - 1))) {
             if (error)
-                *error = QStringLiteral("PDF");
+                *error = file.errorString();
             file.cancelWriting();
             return false;
         }

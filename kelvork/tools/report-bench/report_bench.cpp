@@ -1,19 +1,19 @@
 // The report layer's speed budgets, on a totals report of the calculation's shape (16 figures per
 // employee, grouped by department with sums, averages and counts, landscape, Chinese names):
 // - BM_PdfOfAThousandPages: a 1,000-page report laid out and written to a PDF file (budget 10 s);
-// - BM_FirstPageOfTenThousandRows: a report of 10,000 employees laid out and its first page painted
-//   as the preview shows it (budget 1 s).
+// - BM_FirstPageOfTenThousandRows: a report of 10,000 employees laid out and the print preview
+//   showing its first page (budget 1 s).
 // Both report `pages`; the PDF also its size in bytes.
 //
 //   QT_QPA_PLATFORM=offscreen report-bench
 #include <benchmark/benchmark.h>
 
+#include "frm_preview.h"
 #include "report_document.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -161,15 +161,15 @@ void BM_FirstPageOfTenThousandRows(benchmark::State& state)
     const auto employees = makeEmployees(10000);
     const FunctionRowSource rows = rowsOf(employees);
     const VariableTable vars = variables();
-    // The page as the preview paints it at 100 % (96 pixels per inch).
-    QImage image(1123, 794, QImage::Format_ARGB32_Premultiplied);
     int pages = 0;
     for (auto _ : state) {
+        // What the operator waits for: the report laid out and the preview showing its first page.
         const ReportDocument doc(totalsDefinition(), rows, vars.lookup());
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), Qt::white);
-        painter.scale(96.0 / kUnitsPerInch, 96.0 / kUnitsPerInch);
-        doc.paintPage(painter, 0);
+        TFrmPreview preview(doc);
+        preview.resize(1200, 800);
+        preview.show();
+        const QImage shown = preview.grab().toImage();
+        benchmark::DoNotOptimize(shown.constBits());
         pages = doc.pageCount();
     }
     state.counters["pages"] = pages;
