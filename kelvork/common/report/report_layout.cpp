@@ -159,11 +159,26 @@ ReportLayout::ReportLayout(const ReportDefinition& def, const RowSource& rows,
     }
     captionsHeight_ = rowHeightFor(g.tableBold, captionLines);
 
-    const double titleHeight = QFontMetricsF(g.title).height() * 1.5;
-    const double subtitleHeight = QFontMetricsF(g.subtitle).height() * 1.3;
+    // Every band is as tall as its texts need: a title or header too wide for the page wraps.
+    const double titleHeight =
+        QFontMetricsF(g.title).height() * (fitCaptionText(title_, g.title, g.body.width()).lines + 0.5);
     const double singleRow = rowHeightFor(g.table, 1);
-    const double groupHeaderHeight = rowHeightFor(g.tableBold, 1) * 1.15;
-    const double footerHeight = rowHeightFor(g.tableBold, 1);
+    const double tableWidth =
+        g.columnLeft.empty() ? g.body.width() : g.columnLeft.back() + g.columnWidth.back() - g.body.left();
+    auto groupHeaderHeight = [&](int group) {
+        const int lines = fitCellText(groupHeaders_[group], g.tableBold, tableWidth - 2 * g.padding).lines;
+        return rowHeightFor(g.tableBold, lines) * 1.15;
+    };
+    auto summaryHeight = [&](const SummaryLine& line) {
+        int lines =
+            fitCellText(line.caption, g.tableBold, g.columnWidth.empty() ? g.body.width() : g.columnWidth[0])
+                .lines;
+        for (size_t f = 0; f < fieldCount; ++f)
+            lines = std::max(
+                lines,
+                fitCellText(line.cells[qsizetype(f)], g.tableBold, g.columnWidth[f] - 2 * g.padding).lines);
+        return rowHeightFor(g.tableBold, lines);
+    };
 
     const Grouping* grouping = def.grouping ? &*def.grouping : nullptr;
     const int keyColumn = grouping ? rows.columnIndex(grouping->keyColumn) : -1;
@@ -190,7 +205,9 @@ ReportLayout::ReportLayout(const ReportDefinition& def, const RowSource& rows,
     filler.startPage();
     filler.put(Band::Title, 0, titleHeight);
     for (int s = 0; s < subtitles_.size(); ++s)
-        filler.put(Band::Subtitle, s, subtitleHeight);
+        filler.put(Band::Subtitle, s,
+                   QFontMetricsF(g.subtitle).height() *
+                       (fitCellText(subtitles_[s], g.subtitle, g.body.width()).lines + 0.3));
     filler.placeCaptions();
 
     Accumulator group {std::vector<double>(fieldCount), 0};
@@ -204,7 +221,7 @@ ReportLayout::ReportLayout(const ReportDefinition& def, const RowSource& rows,
             filler.startPage();
             filler.placeCaptions();
             if (currentGroup >= 0 && kind != Band::GroupHeader && kind != Band::Total)
-                filler.put(Band::GroupHeader, currentGroup, groupHeaderHeight);
+                filler.put(Band::GroupHeader, currentGroup, groupHeaderHeight(currentGroup));
         }
         filler.put(kind, index, height);
     };
@@ -214,7 +231,7 @@ ReportLayout::ReportLayout(const ReportDefinition& def, const RowSource& rows,
         groupFooters_.push_back(group.line(
             def, expandTemplate(grouping->footerCaption, withOwnVariables(variables, madeAt, group.rows))));
         if (grouping->footer)
-            place(Band::GroupFooter, currentGroup, footerHeight);
+            place(Band::GroupFooter, currentGroup, summaryHeight(groupFooters_.back()));
         group.sums.assign(fieldCount, 0.0);
         group.rows = 0;
     };
@@ -256,11 +273,12 @@ ReportLayout::ReportLayout(const ReportDefinition& def, const RowSource& rows,
             groupHeaders_ << parts.join(QStringLiteral("  "));
             currentGroup = int(groupHeaders_.size()) - 1;
             // A group header never stands alone at the foot of a page.
-            if (!filler.fits(groupHeaderHeight + height) && filler.pageHasRows()) {
+            const double headerHeight = groupHeaderHeight(currentGroup);
+            if (!filler.fits(headerHeight + height) && filler.pageHasRows()) {
                 filler.startPage();
                 filler.placeCaptions();
             }
-            filler.put(Band::GroupHeader, currentGroup, groupHeaderHeight);
+            filler.put(Band::GroupHeader, currentGroup, headerHeight);
         }
         ++group.rows;
         ++total.rows;
@@ -271,7 +289,7 @@ ReportLayout::ReportLayout(const ReportDefinition& def, const RowSource& rows,
     total_ =
         total.line(def, expandTemplate(def.totalCaption, withOwnVariables(variables, madeAt, total.rows)));
     if (anySummary || !def.totalCaption.isEmpty())
-        place(Band::Total, 0, footerHeight * 1.2);
+        place(Band::Total, 0, summaryHeight(total_) * 1.2);
 }
 
 } // namespace kelvork::report

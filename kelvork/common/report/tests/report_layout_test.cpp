@@ -192,6 +192,11 @@ TEST(ReportLayout, ChineseAndEnglishTextsFitTheirColumnsWithoutClipping)
     def.fields[3].caption = QStringLiteral("Lateness (times)");
     def.fields[3].width = 8; // too narrow for "Lateness" at full size
     def.fields[5].caption = QStringLiteral("员工的备注与说明");
+    // A title and a group header too long for one line wrap onto more.
+    def.title = QStringLiteral("Monthly attendance totals of every employee, with overtime and leave, ") +
+        QStringLiteral("员工考勤统计总表（含加班、请假、公出）");
+    def.grouping->headerCaption =
+        QStringLiteral("Department, as registered in the personnel records of the company: ").repeated(3);
     const ReportDocument doc(def, rows, {});
     EXPECT_GT(doc.layout().captionsHeight(), rowHeightFor(doc.layout().geometry().tableBold, 1));
 
