@@ -12,8 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # spreadsheets: write .xlsx, read .xls, read .xlsx (zip + Qt XML)
   libxlsxwriter-dev libfreexl-dev libzip-dev
-  # headless screens, screenshots and Chinese texts
-  xvfb xauth x11-utils imagemagick fonts-noto-cjk fonts-dejavu-core
+  # headless screens, screenshots and Chinese texts; reports draw Chinese in WenQuanYi Micro Hei,
+  # whose characters read back from PDF as themselves, and their tests read PDFs with pdftotext
+  xvfb xauth x11-utils imagemagick fonts-noto-cjk fonts-dejavu-core fonts-wqy-microhei poppler-utils
   # databases: command-line SQLite, PostgreSQL server for the shared-database tests
   sqlite3 postgresql
 )

@@ -284,3 +284,28 @@ Label3.Caption=外接程序列表:
 DB_ProgColumn1.Caption=名称
 DB_ProgColumn2.Caption=可执行程序
 SpeedButton1.Caption=...
+
+[ReportSource]
+PageNumber=第 [Page] 页 / 共 [Pages] 页
+PrintTime=打印时间：[Date] [Time]
+
+[FrmPreview]
+FrmPreview.Caption=打印预览
+P_First.Caption=首页
+P_Prior.Caption=上一页
+P_Next.Caption=下一页
+P_Last.Caption=末页
+P_ZoomOut.Caption=缩小
+P_ZoomIn.Caption=放大
+P_FitWidth.Caption=页宽
+P_WholePage.Caption=整页
+P_Find.Caption=查找
+P_Open.Caption=打开
+P_Save.Caption=保存
+P_Print.Caption=打印
+P_Close.Caption=关闭
+PdfFilter=PDF 文件 (*.pdf)
+NotFound=找不到“%1”。
+OpenError=无法打开文件“%1”。
+SaveError=无法保存文件“%1”：%2
+PrintError=打印失败。
