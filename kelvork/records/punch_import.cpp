@@ -8,6 +8,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace kelvork::records {
 
 namespace {
@@ -113,68 +117,97 @@ PunchImportResult PunchImport::run(QByteArrayView bytes, const PunchImportCallba
         return result;
     }
 
-    int inBatch = 0; // stored in the open transaction, not yet committed
-    int attempts = 0;
-    const auto commitBatch = [&]() {
-        if (!db_.inTransaction())
-            return DbStatus::success();
-        DbStatus committed = db_.commit();
-        if (committed.ok())
-            result.imported += inBatch;
-        inBatch = 0;
-        attempts = 0;
-        return committed;
-    };
-    const auto refuse = [&](const PunchLine& line, PunchRefusal reason, const PunchFileReader& reader) {
-        if (callbacks.refused)
-            callbacks.refused({line.number, reason, reader.text(line)});
+    // A batch is read first and stored after, in key order: neighbouring keys go to the same pages
+    // of the table's key, and the write lock is held only while the batch is stored.
+    std::vector<PunchLine> batch;
+    std::vector<std::optional<PunchRefusal>> refusals;
+    std::vector<int> order;
+    batch.reserve(batchLines_);
+    refusals.reserve(batchLines_);
+    PunchFileReader reader(bytes);
+
+    const auto storeBatch = [&]() {
+        order.clear();
+        for (int i = 0; i < static_cast<int>(batch.size()); ++i)
+            if (!refusals[i])
+                order.push_back(i);
+        // Stable: of two lines with the same key the first is stored and the later one refused.
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int byUser = QString::compare(batch[a].userid, batch[b].userid);
+            return byUser != 0 ? byUser < 0 : batch[a].checktime < batch[b].checktime;
+        });
+        int stored = 0;
+        int storedSinceProgress = 0;
+        DbStatus status = order.empty() ? DbStatus::success() : db_.begin();
+        for (const int i : order) {
+            if (!status.ok())
+                break;
+            const PunchLine& line = batch[i];
+            insert.bindValue(0, line.userid);
+            insert.bindValue(1, line.checktime);
+            insert.bindValue(2, line.checktype);
+            insert.bindValue(3, line.sensorid);
+            if (!insert.exec())
+                status = DbStatus::failure(QStringLiteral("Cannot store line %1: %2")
+                                               .arg(line.number)
+                                               .arg(insert.lastError().text()));
+            else if (insert.numRowsAffected() == 0)
+                refusals[i] = PunchRefusal::Duplicate;
+            else
+                ++stored;
+            // The window stays responsive while a batch is stored; a stop takes effect after it.
+            if (callbacks.progress && callbacks.progressLines > 0 &&
+                ++storedSinceProgress >= callbacks.progressLines) {
+                storedSinceProgress = 0;
+                if (!callbacks.progress(result.lines))
+                    result.cancelled = true;
+            }
+        }
+        if (status.ok() && db_.inTransaction())
+            status = db_.commit();
+        if (!status.ok()) {
+            db_.rollback();
+        } else {
+            result.imported += stored;
+            if (callbacks.refused)
+                for (std::size_t i = 0; i < batch.size(); ++i)
+                    if (refusals[i])
+                        callbacks.refused({batch[i].number, *refusals[i], reader.text(batch[i])});
+        }
+        batch.clear();
+        refusals.clear();
+        return status;
     };
 
-    PunchFileReader reader(bytes);
     PunchLine line;
-    while (st.ok() && reader.next(line)) {
+    while (reader.next(line)) {
         result.lines = line.number;
         bool known = false;
         if (!employees.exists(line.userid, known)) {
             st = employees.status();
             break;
         }
-        if (!known) {
-            refuse(line, PunchRefusal::UnknownEmployee, reader);
-        } else if (line.checktime.isEmpty()) {
-            refuse(line, PunchRefusal::UnreadableTime, reader);
-        } else if (longerThan(line.checktype, kChecktypeWidth) || longerThan(line.sensorid, kSensoridWidth)) {
-            refuse(line, PunchRefusal::FieldTooLong, reader);
-        } else {
-            if (!db_.inTransaction() && !(st = db_.begin()).ok())
-                break;
-            insert.bindValue(0, line.userid);
-            insert.bindValue(1, line.checktime);
-            insert.bindValue(2, line.checktype);
-            insert.bindValue(3, line.sensorid);
-            if (!insert.exec()) {
-                st = DbStatus::failure(QStringLiteral("Cannot store line %1: %2")
-                                           .arg(line.number)
-                                           .arg(insert.lastError().text()));
-                break;
-            }
-            if (insert.numRowsAffected() == 0)
-                refuse(line, PunchRefusal::Duplicate, reader);
-            else
-                ++inBatch;
-            if (++attempts >= batchLines_)
-                st = commitBatch();
-        }
-        if (st.ok() && callbacks.progress && callbacks.progressLines > 0 &&
-            line.number % callbacks.progressLines == 0 && !callbacks.progress(line.number)) {
+        std::optional<PunchRefusal> refusal;
+        if (!known)
+            refusal = PunchRefusal::UnknownEmployee;
+        else if (line.checktime.isEmpty())
+            refusal = PunchRefusal::UnreadableTime;
+        else if (longerThan(line.checktype, kChecktypeWidth) || longerThan(line.sensorid, kSensoridWidth))
+            refusal = PunchRefusal::FieldTooLong;
+        batch.push_back(std::move(line));
+        refusals.push_back(refusal);
+        if (static_cast<int>(batch.size()) >= batchLines_ && !(st = storeBatch()).ok())
+            break;
+        if (result.cancelled)
+            break;
+        if (callbacks.progress && callbacks.progressLines > 0 &&
+            result.lines % callbacks.progressLines == 0 && !callbacks.progress(result.lines)) {
             result.cancelled = true;
             break;
         }
     }
-    if (st.ok())
-        st = commitBatch();
-    else
-        db_.rollback();
+    if (st.ok() && !batch.empty())
+        st = storeBatch();
     result.status = st;
     return result;
 }

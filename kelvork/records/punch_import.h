@@ -9,7 +9,7 @@
 // A line is stored when its employee exists (looked up exactly, once per distinct number), its time
 // can be read, its type and terminal number fit their columns and the table does not hold a punch
 // of that employee at that moment yet; every other line is reported, in file order, and skipped.
-// Lines are stored in batches, one transaction each: a crash or kill leaves every committed batch
+// Lines are stored in batches of tens of thousands, one transaction each: a crash or kill leaves every committed batch
 // whole, and importing the file again reports those lines as duplicates.
 
 #include "database.h"
@@ -38,8 +38,8 @@ struct RefusedPunch {
 struct PunchImportCallbacks {
     // Each refused line, in file order.
     std::function<void(const RefusedPunch&)> refused;
-    // Called every `progressLines` lines with the count read so far; false stops the import after
-    // storing what was read up to then.
+    // Called every `progressLines` lines read and every `progressLines` lines stored, with the count
+    // read so far; false stops the import once what was read up to then is stored.
     std::function<bool(int lines)> progress;
     int progressLines = 1000;
 };
@@ -60,8 +60,11 @@ inline constexpr int kChecktypeWidth = 1;
 
 class PunchImport {
 public:
-    // `db` must be open and outlive the import.
-    explicit PunchImport(Database& db, int batchLines = 5000);
+    // `db` must be open and outlive the import. A batch is `batchLines` lines: every commit rewrites
+    // the pages of the table's key that its rows touch, so batches of a few thousand lines cost
+    // several times the writing of larger ones (see punch-import-bench).
+    explicit PunchImport(Database& db, int batchLines = kDefaultBatchLines);
+    static constexpr int kDefaultBatchLines = 50000;
 
     // Imports the file at `path`.
     PunchImportResult run(const QString& path, const PunchImportCallbacks& callbacks = {});
