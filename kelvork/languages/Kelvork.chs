@@ -71,6 +71,8 @@ LeaveNameReserved=假类名称“%s”是统计表的固定字段名，请重新
 DeleteHDtype=确定要删除选中的假类吗？
 SameValue=输入的字段值已经存在，请重新输入！
 DeleteValue=您确定要删除该字段值吗？
+OpenDialogInRecordFilter=文本文档 (*.txt)|*.txt
+DeleteHoliday=确定要删除该节日设定吗？
 
 [Frmmain]
 Frmmain.Caption=指纹考勤管理系统
@@ -236,3 +238,19 @@ DB_LeaveColumn2.Caption=颜色
 Z_type.Items.Text=职务\r\n学历\r\n专业\r\n民族
 Z_Add.Caption=增加(&A)
 Z_Del.Caption=删除(&D)
+
+[FrmInRecord]
+FrmInRecord.Caption=导入考勤记录
+GroupBox1.Caption=选择考勤记录文件
+Label1.Caption=选取文件:
+Label2.Caption=考勤记录导入异常：
+S_OK.Caption=确定(&O)
+S_Exit.Caption=取消(&C)
+Line1=该记录中员工编号不存在：
+Line2=重复记录：
+Line3=开始导入数据……
+Line4=导入完成！
+Line5=考勤记录总数：%d ；导入成功：%d
+Line6=类型或机号超长：
+Line7=已读取 %d 行
+Line8=导入已中止。
