@@ -1,6 +1,6 @@
 // The program as a list of its features. A feature is put in by its wire(); one missing here is
 // missing from the program, and one whose library is missing does not build.
-#include "features.h"
+#include "wire_features.h"
 
 #include "operators_wiring.h"
 #include "oplog_wiring.h"

@@ -1,7 +1,7 @@
 // The program entry of Kelvork: one copy per user, the data module, the main window with every
 // feature wired in, its start-up, then the event loop until the main window closes.
 #include "data_module.h"
-#include "features.h"
+#include "wire_features.h"
 #include "frmmain.h"
 #include "single_instance.h"
 #include "sys_config.h"

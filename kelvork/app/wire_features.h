@@ -1,4 +1,5 @@
 #pragma once
+// (Not named features.h: that name is the C library's own header, found first on this folder's include path.)
 // Every feature of the program, put into the main window in menu order.
 
 namespace kelvork {
