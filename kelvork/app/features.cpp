@@ -5,6 +5,7 @@
 #include "operators_wiring.h"
 #include "oplog_wiring.h"
 #include "params_wiring.h"
+#include "records_wiring.h"
 
 namespace kelvork {
 
@@ -16,6 +17,9 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
 
     // Attendance: the parameters, loaded after login and every new connection (C1).
     params::wire(program, dm);
+
+    // Data maintenance: the punch import (I1).
+    records::wire(program, dm);
 }
 
 } // namespace kelvork
