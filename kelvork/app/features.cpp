@@ -2,6 +2,7 @@
 // missing from the program, and one whose library is missing does not build.
 #include "wire_features.h"
 
+#include "holidays_wiring.h"
 #include "operators_wiring.h"
 #include "oplog_wiring.h"
 #include "params_wiring.h"
@@ -17,6 +18,9 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
 
     // Attendance: the parameters, loaded after login and every new connection (C1).
     params::wire(program, dm);
+
+    // Shifts and scheduling: the holidays (R1).
+    scheduling::wireHolidays(program, dm);
 
     // Data maintenance: the punch import (I1).
     records::wire(program, dm);

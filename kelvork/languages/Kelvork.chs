@@ -254,3 +254,12 @@ Line5=考勤记录总数：%d ；导入成功：%d
 Line6=类型或机号超长：
 Line7=已读取 %d 行
 Line8=导入已中止。
+
+[FrmHoliday]
+FrmHoliday.Caption=节假日设定
+Label1.Caption=名称:
+Label2.Caption=起始日期:
+Label3.Caption=天数:
+DB_HolidayColumn1.Caption=节日名称
+DB_HolidayColumn2.Caption=起始日期
+DB_HolidayColumn3.Caption=放假天数

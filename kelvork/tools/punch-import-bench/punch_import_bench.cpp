@@ -8,16 +8,20 @@
 //   punch-import-bench --benchmark_repetitions=3
 //
 // BM_ImportCommand runs the command's code (the report goes to a discarding stream, the operation
-// log is written); BM_InsertFloor the floor. Every iteration starts from the same database without
+// log is written); BM_ImportScreen the same file through FrmInRecord (budget: at most 1.3 x the
+// command); BM_InsertFloor the floor. Every iteration starts from the same database without
 // punches. The files are made once and kept in KELVORK_IMPORT_BENCH_DIR (default bench/import in the
 // build folder).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -28,6 +32,7 @@
 #include <streambuf>
 
 #include "database.h"
+#include "frm_inrecord.h"
 #include "import_command.h"
 #include "punch_file.h"
 #include "punch_import.h"
@@ -255,6 +260,32 @@ void BM_ReadPunchFile(benchmark::State& state)
 }
 
 BENCHMARK(BM_ReadPunchFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same import from the screen FrmInRecord, with its progress and its list of problems.
+void BM_ImportScreen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!freshWorkDatabase()) {
+            state.SkipWithError("cannot copy the template database");
+            return;
+        }
+        state.ResumeTiming();
+        Database db;
+        if (!db.open("Provider=SQLite;Data Source=" + workPath()).ok()) {
+            state.SkipWithError("cannot open the database");
+            return;
+        }
+        records::TFrmInRecord screen(db);
+        screen.Flname->setText(punchPath());
+        screen.S_OK->click();
+        if (!screen.Infoview->toPlainText().contains(QStringLiteral("1000000"))) {
+            state.SkipWithError("the import did not finish");
+            return;
+        }
+    }
+}
+
+BENCHMARK(BM_ImportScreen)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ImportCommand)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_InsertFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
@@ -262,7 +293,10 @@ BENCHMARK(BM_InsertFloor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The screen runs headless unless a display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QDir().mkpath(benchDir());
     std::fprintf(stderr, "punch-import-bench: files in %s\n", qPrintable(benchDir()));
     if (!makeTemplate() || !makePunchFile()) {
