@@ -152,7 +152,8 @@ bool PunchFileReader::next(PunchLine& line)
     if (lineEnd < 0 || lineEnd > end_)
         lineEnd = end_;
     const qsizetype next = lineEnd < bytes_.size() && bytes_[lineEnd] == '\n' ? lineEnd + 1 : lineEnd;
-    if (lineEnd > pos_ && bytes_[lineEnd - 1] == '\r' && lineEnd < bytes_.size() && bytes_[lineEnd] == '\n')
+    // The CR of CR LF; also at the very end, where a file cut after its CR lost the LF.
+    if (lineEnd > pos_ && bytes_[lineEnd - 1] == '\r')
         --lineEnd;
     line.raw = bytes_.sliced(pos_, lineEnd - pos_);
     pos_ = next;
