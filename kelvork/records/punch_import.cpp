@@ -106,12 +106,14 @@ PunchImportResult PunchImport::run(QByteArrayView bytes, const PunchImportCallba
     }
     EmployeeLookup employees(db_);
     DbStatus st = employees.status();
-    QSqlQuery insert = db_.prepare(kInsert,
-                                   {{QStringLiteral("Userid"), QString()},
-                                    {QStringLiteral("Checktime"), QString()},
-                                    {QStringLiteral("Checktype"), QString()},
-                                    {QStringLiteral("Sensorid"), QString()}},
-                                   st.ok() ? &st : nullptr);
+    QSqlQuery insert;
+    if (st.ok())
+        insert = db_.prepare(kInsert,
+                             {{QStringLiteral("Userid"), QString()},
+                              {QStringLiteral("Checktime"), QString()},
+                              {QStringLiteral("Checktype"), QString()},
+                              {QStringLiteral("Sensorid"), QString()}},
+                             &st);
     if (!st.ok()) {
         result.status = st;
         return result;
