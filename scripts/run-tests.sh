@@ -24,31 +24,43 @@ if [ "${KELVORK_SKIP_SANITIZERS:-0}" != "1" ]; then
   (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$(nproc)" --timeout 900)
 
-  # Termlink's parsers of terminal input under libFuzzer (clang, address + undefined behaviour),
-  # each for a bounded time from its seeds, copied so that the repository is never written.
-  # A crash fails the run; the input that caused it is kept in build-fuzz/fuzz-findings.
+  # The parsers of outside input under libFuzzer (clang, address + undefined behaviour): Termlink's
+  # of terminal replies and Kelvork's punch-file reader, each for a bounded time from its seeds,
+  # copied so that the repository is never written. A crash fails the run; the input that caused it
+  # is kept in build-fuzz/fuzz-findings.
   cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELVORK_BUILD_GUI=OFF \
     -DKELVORK_BUILD_BENCHMARKS=OFF -DKELVORK_BUILD_FUZZERS=ON "${werror[@]}"
-  fuzzers=(replies lists progress templates realtime)
-  cmake --build "$root/build-fuzz" -j "${KELVORK_JOBS:-$(nproc)}" \
-    --target "${fuzzers[@]/#/termlink_fuzz_}"
+  # Each entry: the fuzz target, then its seed folder below the repository.
+  fuzzers=(
+    "termlink_fuzz_replies termlink/fuzz/seeds/replies"
+    "termlink_fuzz_lists termlink/fuzz/seeds/lists"
+    "termlink_fuzz_progress termlink/fuzz/seeds/progress"
+    "termlink_fuzz_templates termlink/fuzz/seeds/templates"
+    "termlink_fuzz_realtime termlink/fuzz/seeds/realtime"
+    "kelvork_fuzz_punch_file kelvork/records/fuzz/seeds"
+  )
+  targets=()
+  for entry in "${fuzzers[@]}"; do targets+=("${entry%% *}"); done
+  cmake --build "$root/build-fuzz" -j "${KELVORK_JOBS:-$(nproc)}" --target "${targets[@]}"
   findings="$root/build-fuzz/fuzz-findings"
   mkdir -p "$findings"
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
-  for parser in "${fuzzers[@]}"; do
-    mkdir -p "$scratch/$parser"
-    cp -r "$root/termlink/fuzz/seeds/$parser/." "$scratch/$parser/"
-    echo "fuzzing Termlink's $parser for ${KELVORK_FUZZ_SECONDS:-20} s"
+  for entry in "${fuzzers[@]}"; do
+    target=${entry%% *}
+    seeds=${entry#* }
+    mkdir -p "$scratch/$target"
+    cp -r "$root/$seeds/." "$scratch/$target/"
+    echo "fuzzing $target for ${KELVORK_FUZZ_SECONDS:-20} s"
     if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      "$root/build-fuzz/bin/termlink_fuzz_$parser" -max_total_time="${KELVORK_FUZZ_SECONDS:-20}" \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/$parser-" \
-      "$scratch/$parser" >"$scratch/$parser.log" 2>&1; then
-      tail -n 60 "$scratch/$parser.log" >&2
-      echo "fuzzing Termlink's $parser found a fault; the input is in $findings" >&2
+      "$root/build-fuzz/bin/$target" -max_total_time="${KELVORK_FUZZ_SECONDS:-20}" \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/$target-" \
+      "$scratch/$target" >"$scratch/$target.log" 2>&1; then
+      tail -n 60 "$scratch/$target.log" >&2
+      echo "fuzzing $target found a fault; the input is in $findings" >&2
       exit 1
     fi
-    grep -E '^(Done|stat::number_of_executed_units)' "$scratch/$parser.log" || true
+    grep -E '^(Done|stat::number_of_executed_units)' "$scratch/$target.log" || true
   done
 fi

@@ -1,25 +1,31 @@
-// The program as a list of its features. A feature is put in by its wire(); one missing here is
-// missing from the program, and one whose library is missing does not build.
+// The program as a list of its features, in menu order. A feature is put in by its wire(); one
+// missing here is missing from the program, and one whose library is missing does not build.
 #include "feature_list.h"
 
+#include "holidays_wiring.h"
+#include "maintenance_wiring.h"
 #include "operators_wiring.h"
 #include "oplog_wiring.h"
 #include "params_wiring.h"
-#include "maintenance_wiring.h"
 #include "programs_wiring.h"
+#include "records_wiring.h"
 
 namespace kelvork {
 
 void wireFeatures(ScreenRegistry& program, TDM& dm)
 {
-    // System: operators, login and rights (G1, B1); the operation log (N11).
+    // System: operators, login and rights (G1, B1); the operation log (N11); the attendance
+    // parameters, loaded after login and every new connection (C1).
     operators::wire(program, dm);
     oplog::wire(program, dm);
-
-    // Attendance: the parameters, loaded after login and every new connection (C1).
     params::wire(program, dm);
 
-    // Data maintenance: clearing expired data (C3), compaction (Y1), backup (B3), initialisation (X2).
+    // Shifts and scheduling: the holidays (R1).
+    scheduling::wireHolidays(program, dm);
+
+    // Data maintenance: the punch import (I1); clearing expired data (C3), compaction (Y1),
+    // backup (B3), initialisation (X2).
+    records::wire(program, dm);
     maintenance::wire(program, dm);
 
     // External programs: the terminal program (L4) and the registered programs after it.

@@ -105,6 +105,8 @@ OutProg1=请输入外接程序名称！
 OutProg2=请选择可执行程序！
 OutProg3=确定要删除选择的外接程序吗？
 OpenDialogOutProgFilter=所有文件 (*)|*
+OpenDialogInRecordFilter=文本文档 (*.txt)|*.txt
+DeleteHoliday=确定要删除该节日设定吗？
 
 [Frmmain]
 Frmmain.Caption=指纹考勤管理系统
@@ -309,3 +311,28 @@ NotFound=找不到“%1”。
 OpenError=无法打开文件“%1”。
 SaveError=无法保存文件“%1”：%2
 PrintError=打印失败。
+
+[FrmInRecord]
+FrmInRecord.Caption=导入考勤记录
+GroupBox1.Caption=选择考勤记录文件
+Label1.Caption=选取文件:
+Label2.Caption=考勤记录导入异常：
+S_OK.Caption=确定(&O)
+S_Exit.Caption=取消(&C)
+Line1=该记录中员工编号不存在：
+Line2=重复记录：
+Line3=开始导入数据……
+Line4=导入完成！
+Line5=考勤记录总数：%d ；导入成功：%d
+Line6=类型或机号超长：
+Line7=已读取 %d 行
+Line8=导入已中止。
+
+[FrmHoliday]
+FrmHoliday.Caption=节假日设定
+Label1.Caption=名称:
+Label2.Caption=起始日期:
+Label3.Caption=天数:
+DB_HolidayColumn1.Caption=节日名称
+DB_HolidayColumn2.Caption=起始日期
+DB_HolidayColumn3.Caption=放假天数
