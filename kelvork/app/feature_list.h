@@ -1,11 +1,6 @@
 #pragma once
-<<<<<<<< HEAD:kelvork/app/feature_list.h
 // Every feature of the program, put into the main window in menu order. (Not named features.h:
 // this folder is on the include path, and that name would hide the C library's own <features.h>.)
-========
-// (Not named features.h: that name is the C library's own header, found first on this folder's include path.)
-// Every feature of the program, put into the main window in menu order.
->>>>>>>> issue-17-import:kelvork/app/wire_features.h
 
 namespace kelvork {
 class TDM;
