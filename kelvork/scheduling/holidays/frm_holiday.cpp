@@ -2,6 +2,7 @@
 
 #include "apply_texts.h"
 #include "holiday_model.h"
+#include "list_grid.h"
 #include "message_box.h"
 #include "named_widgets.h"
 #include "operation_log.h"
@@ -11,11 +12,9 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -64,12 +63,9 @@ TFrmHoliday::TFrmHoliday(Database& db, QWidget* parent)
     H_Day->setRange(kMinHolidayDays, kMaxHolidayDays);
 
     model_ = new HolidayModel(this);
-    DB_Holiday = named<QTableView>(this, "DB_Holiday");
-    DB_Holiday->setModel(model_);
-    DB_Holiday->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DB_Holiday = named<ui::ListGrid>(this, "DB_Holiday");
+    DB_Holiday->setSourceModel(model_);
     DB_Holiday->setSelectionMode(QAbstractItemView::SingleSelection);
-    DB_Holiday->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DB_Holiday->verticalHeader()->hide();
     const int widths[HolidayModel::ColumnCount] = {132, 144, 105};
     for (int c = 0; c < HolidayModel::ColumnCount; ++c)
         DB_Holiday->setColumnWidth(c, widths[c]);
@@ -86,18 +82,17 @@ TFrmHoliday::TFrmHoliday(Database& db, QWidget* parent)
     layout->addLayout(fields);
     layout->addWidget(DB_Holiday, 1);
 
-    connect(T_Insert, &QAction::triggered, this, &TFrmHoliday::T_InsertClick);
-    connect(T_Del, &QAction::triggered, this, &TFrmHoliday::T_DelClick);
-    connect(T_Edit, &QAction::triggered, this, &TFrmHoliday::T_EditClick);
-    connect(T_Save, &QAction::triggered, this, &TFrmHoliday::T_SaveClick);
-    connect(T_Cancel, &QAction::triggered, this, &TFrmHoliday::T_CancelClick);
-    connect(DB_Holiday->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { showCurrentRow(); });
+    editor_ = new ui::RecordEditor(this, DB_Holiday, {T_Insert, T_Del, T_Edit, T_Save, T_Cancel},
+                                   ui::editmode::kEditingOrBrowsing);
+    editor_->setEntryWidgets({H_Name, H_Date, H_Day});
+    editor_->showRow = [this](int row) { showRow(row); };
+    editor_->beginEntry = [this](int mode) { beginEntry(mode); };
+    editor_->save = [this](int mode) { return T_SaveClick(mode); };
+    editor_->deleteRow = [this](int row) { return T_DelClick(row); };
 
     // Opening: the whole list, today in the date field, browsing; then the log entry.
     H_Date->setDate(QDate::currentDate());
     reload(0);
-    setEntry(false);
     if (const DbStatus logged = oplog::write(db_, oplog::WriteOPLog8()); !logged.ok())
         ui::showWarning(this, logged.message());
 }
@@ -117,28 +112,13 @@ void TFrmHoliday::reload(int selectId)
     if (const DbStatus st = readHolidays(db_, rows); !st.ok())
         ui::showWarning(this, st.message());
     model_->setRows(std::move(rows));
-    int row = selectId ? model_->indexOfId(selectId) : -1;
-    if (row < 0 && model_->rowCount() > 0)
-        row = 0;
-    if (row >= 0)
-        DB_Holiday->setCurrentIndex(model_->index(row, 0));
-    showCurrentRow();
+    const int row = selectId ? model_->indexOfId(selectId) : -1;
+    editor_->showSourceRow(row >= 0 ? row : 0);
 }
 
-int TFrmHoliday::currentId() const
+void TFrmHoliday::showRow(int row)
 {
-    const QModelIndex current = DB_Holiday->currentIndex();
-    if (!current.isValid() || current.row() >= model_->rowCount())
-        return 0;
-    return model_->rows()[static_cast<std::size_t>(current.row())].Holidayid;
-}
-
-void TFrmHoliday::showCurrentRow()
-{
-    if (entry_)
-        return;
-    const int row = model_->indexOfId(currentId());
-    if (row < 0)
+    if (row < 0 || row >= model_->rowCount())
         return;
     const HolidayRow& h = model_->rows()[static_cast<std::size_t>(row)];
     H_Name->setText(h.Name);
@@ -148,95 +128,59 @@ void TFrmHoliday::showCurrentRow()
     H_Day->setValue(h.Days);
 }
 
-void TFrmHoliday::setEntry(bool entry)
+void TFrmHoliday::beginEntry(int mode)
 {
-    entry_ = entry;
-    T_Insert->setEnabled(!entry);
-    T_Del->setEnabled(!entry);
-    T_Edit->setEnabled(!entry);
-    DB_Holiday->setEnabled(!entry);
-    T_Save->setEnabled(entry);
-    T_Cancel->setEnabled(entry);
-    H_Name->setReadOnly(!entry);
-    H_Date->setReadOnly(!entry);
-    H_Day->setReadOnly(!entry);
-}
-
-void TFrmHoliday::T_InsertClick()
-{
-    mode_ = 1;
-    setEntry(true);
-    H_Name->clear();
-    H_Date->setDate(QDate::currentDate());
-    H_Day->setValue(1);
+    if (mode == ui::editmode::kAdding) {
+        H_Name->clear();
+        H_Date->setDate(QDate::currentDate());
+        H_Day->setValue(1);
+    }
     H_Name->setFocus();
 }
 
-void TFrmHoliday::T_EditClick()
+ui::EntrySaved TFrmHoliday::T_SaveClick(int mode)
 {
-    if (currentId() == 0)
-        return; // nothing to edit
-    mode_ = 2;
-    setEntry(true);
-    H_Name->setFocus();
-}
-
-void TFrmHoliday::T_SaveClick()
-{
-    if (!entry_)
-        return;
     HolidayRow row;
     row.Name = H_Name->text();
     row.BDate = H_Date->date().toString(kDateFormat);
     row.Days = H_Day->value();
     int savedId = 0;
     DbStatus st;
-    if (mode_ == 1) {
+    if (mode == ui::editmode::kAdding) {
         st = insertHoliday(db_, row, savedId);
     } else {
-        row.Holidayid = savedId = currentId();
+        const int current = DB_Holiday->currentSourceRow();
+        if (current < 0)
+            return ui::EntrySaved::No;
+        row.Holidayid = savedId = model_->rows()[static_cast<std::size_t>(current)].Holidayid;
         st = updateHoliday(db_, row);
     }
     if (!st.ok()) {
-        // A refused save keeps the entry open; a row deleted meanwhile is dropped from the list.
         ui::showWarning(this, st.message());
-        if (mode_ == 2) {
-            setEntry(false);
-            reload(0);
-            mode_ = 2;
-        }
-        return;
+        if (mode == ui::editmode::kAdding)
+            return ui::EntrySaved::No; // the entry stays open with what was typed
+        // A row deleted meanwhile: the list is read again and the entry closes.
+        editor_->cancelEntry();
+        reload(0);
+        return ui::EntrySaved::No;
     }
-    mode_ = 2;
-    setEntry(false);
     reload(savedId);
+    return ui::EntrySaved::Yes;
 }
 
-void TFrmHoliday::T_CancelClick()
+bool TFrmHoliday::T_DelClick(int row)
 {
-    setEntry(false);
-    mode_ = 2;
-    showCurrentRow();
-}
-
-void TFrmHoliday::T_DelClick()
-{
-    const int id = currentId();
-    if (id == 0)
-        return;
     if (!ui::confirm(
             this,
             texts::resource(QStringLiteral("DeleteHoliday"), QStringLiteral("确定要删除该节日设定吗？"))))
-        return;
-    const int row = DB_Holiday->currentIndex().row();
-    if (const DbStatus st = deleteHoliday(db_, id); !st.ok())
+        return false;
+    if (const DbStatus st = deleteHoliday(db_, model_->rows()[static_cast<std::size_t>(row)].Holidayid); !st.ok())
         ui::showWarning(this, st.message());
     reload(0);
     // The row that took the deleted one's place, as a list does after a delete.
-    if (model_->rowCount() > 0) {
-        DB_Holiday->setCurrentIndex(model_->index(std::min(row, model_->rowCount() - 1), 0));
-        showCurrentRow();
-    }
+    if (model_->rowCount() > 0)
+        editor_->showSourceRow(std::min(row, model_->rowCount() - 1));
+    return true;
 }
 
 } // namespace kelvork::scheduling

@@ -5,6 +5,7 @@
 // pending entry without asking.
 
 #include "database.h"
+#include "record_editor.h"
 
 #include <QDialog>
 
@@ -13,7 +14,6 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
-class QTableView;
 class QToolBar;
 
 namespace kelvork::scheduling {
@@ -28,7 +28,7 @@ public:
     explicit TFrmHoliday(Database& db, QWidget* parent = nullptr);
 
     HolidayModel* model() const { return model_; }
-    int mode() const { return mode_; }
+    int mode() const { return editor_->mode(); }
 
     QToolBar* ToolBar1;
     QAction* T_Insert;
@@ -42,28 +42,21 @@ public:
     QDateEdit* H_Date;
     QLabel* Label3;
     QSpinBox* H_Day;
-    QTableView* DB_Holiday;
-
-public Q_SLOTS:
-    void T_InsertClick();
-    void T_DelClick();
-    void T_EditClick();
-    void T_SaveClick();
-    void T_CancelClick();
+    ui::ListGrid* DB_Holiday;
 
 protected:
     void showEvent(QShowEvent* event) override; // FormShow: the texts
 
 private:
     void reload(int selectId);
-    int currentId() const; // the selected row's Holidayid, 0 when none
-    void showCurrentRow(); // the selected row into the fields (browse only)
-    void setEntry(bool entry);
+    void showRow(int row);
+    void beginEntry(int mode);
+    ui::EntrySaved T_SaveClick(int mode);
+    bool T_DelClick(int row);
 
     Database& db_;
     HolidayModel* model_;
-    int mode_ = 2; // 1 adding, 2 editing or browsing
-    bool entry_ = false;
+    ui::RecordEditor* editor_;
     bool textsApplied_ = false;
 };
 

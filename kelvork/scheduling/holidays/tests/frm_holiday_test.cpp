@@ -1,6 +1,7 @@
 #include "frm_holiday.h"
 
 #include "holiday_model.h"
+#include "list_grid.h"
 #include "language_check.h"
 #include "message_box.h"
 #include "rights.h"
@@ -46,7 +47,7 @@ protected:
     }
     static void select(TFrmHoliday& screen, int row)
     {
-        screen.DB_Holiday->setCurrentIndex(screen.model()->index(row, 0));
+        screen.DB_Holiday->setCurrentSourceRow(row);
     }
 
     testdb::TestDatabase tdb_ {Engine::SQLite};
