@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "termlink.h"
-#include "protocol/download.h"
-#include "transport/com_daemon.h"
+#include "protocol/com_daemon.h"
+#include "protocol/modem.h"
+#include "protocol/realtime.h"
+#include "protocol/tcp_identification.h"
 #include "transport/com_routes.h"
-#include "transport/modem.h"
 #include "transport/net_table.h"
 #include "transport/tcp_server.h"
 
@@ -40,7 +41,9 @@ int32_t CKT_ReportConnections(int32_t** list) {
   return static_cast<int32_t>(numbers.size());
 }
 
-int32_t CKT_NetDaemon(void) { return startNetServer(); }
+int32_t CKT_NetDaemon(void) {
+  return startNetServer({.accepted = &identifyConnection, .receivePass = &collectNetRealtime});
+}
 
 int32_t CKT_ComDaemon(void) { return startComDaemon(); }
 

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "protocol/realtime.h"
+#include "realtime.h"
 
 namespace termlink {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <thread>
 
-#include "locks.h"
-#include "protocol/exchange.h"
-#include "protocol/reply_tests.h"
+#include "transport/locks.h"
+#include "exchange.h"
+#include "reply_tests.h"
 
 namespace termlink {
 namespace {
