@@ -1,4 +1,4 @@
-#include "com_daemon.h"
+#include "protocol/com_daemon.h"
 
 #include <atomic>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "realtime.h"
+#include "protocol/realtime.h"
 
 namespace termlink {
 namespace {

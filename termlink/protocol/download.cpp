@@ -1,4 +1,4 @@
-#include "download.h"
+#include "protocol/download.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "exchange.h"
-#include "list_progress.h"
-#include "reply_tests.h"
-#include "text_scan.h"
+#include "protocol/exchange.h"
+#include "protocol/list_progress.h"
+#include "protocol/reply_tests.h"
+#include "protocol/text_scan.h"
 #include "transport/locks.h"
 
 namespace termlink {

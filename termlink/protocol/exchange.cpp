@@ -1,4 +1,4 @@
-#include "exchange.h"
+#include "protocol/exchange.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "log.h"
+#include "protocol/log.h"
 #include "transport/com_routes.h"
 #include "transport/locks.h"
 #include "transport/net_table.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "download.h"
-#include "reply_tests.h"
-#include "text_scan.h"
+#include "protocol/download.h"
+#include "protocol/reply_tests.h"
+#include "protocol/text_scan.h"
 
 namespace termlink {
 namespace {

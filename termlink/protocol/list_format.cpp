@@ -1,13 +1,13 @@
-#include "list_format.h"
+#include "protocol/list_format.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "api/termlink.h"
-#include "reply_tests.h"
-#include "text_scan.h"
+#include "protocol/reply_tests.h"
+#include "protocol/text_scan.h"
+#include "termlink.h"
 
 namespace termlink {
 namespace {

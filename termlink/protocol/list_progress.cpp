@@ -1,12 +1,12 @@
-#include "list_progress.h"
+#include "protocol/list_progress.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "reply_tests.h"
-#include "text_scan.h"
+#include "protocol/reply_tests.h"
+#include "protocol/text_scan.h"
 
 namespace termlink {
 namespace {

@@ -1,4 +1,4 @@
-#include "realtime.h"
+#include "protocol/realtime.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "text_scan.h"
+#include "protocol/text_scan.h"
 #include "transport/com_routes.h"
 #include "transport/locks.h"
 #include "transport/net_table.h"

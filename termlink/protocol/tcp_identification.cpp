@@ -1,4 +1,4 @@
-#include "tcp_identification.h"
+#include "protocol/tcp_identification.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "exchange.h"
+#include "protocol/exchange.h"
 #include "transport/net_table.h"
 #include "transport/tcp_server.h"
 

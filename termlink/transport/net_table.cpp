@@ -1,8 +1,8 @@
-#include "net_table.h"
+#include "transport/net_table.h"
 
 #include <unistd.h>
 
-#include "locks.h"
+#include "transport/locks.h"
 
 namespace termlink {
 namespace {

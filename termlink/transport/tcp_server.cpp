@@ -1,4 +1,4 @@
-#include "tcp_server.h"
+#include "transport/tcp_server.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -16,7 +16,7 @@
 #include <system_error>
 #include <thread>
 
-#include "net_table.h"
+#include "transport/net_table.h"
 
 namespace termlink {
 namespace {

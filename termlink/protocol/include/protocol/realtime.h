@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/termlink.h"
+#include "termlink.h"
 
 namespace termlink {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "api/termlink.h"
-#include "list_format.h"
+#include "termlink.h"
+#include "protocol/list_format.h"
 
 namespace termlink {
 

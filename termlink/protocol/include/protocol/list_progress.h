@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "list_format.h"
+#include "protocol/list_format.h"
 
 namespace termlink {
 
