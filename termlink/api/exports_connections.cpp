@@ -1,8 +1,6 @@
 // The exports that make terminals reachable and let them go again.
-#include <cstdlib>
-#include <cstring>
-
 #include "termlink.h"
+#include "api/caller_blocks.h"
 #include "protocol/com_daemon.h"
 #include "protocol/modem.h"
 #include "protocol/realtime.h"
@@ -25,19 +23,10 @@ void CKT_UnregisterSno(int32_t Sno) { unregisterSerialNumber(Sno); }
 
 int32_t CKT_ReportConnections(int32_t** list) {
   const auto numbers = connectedSerialNumbers();
-  int32_t* out = nullptr;
-  if (!numbers.empty()) {
-    out = static_cast<int32_t*>(std::malloc(numbers.size() * sizeof(int32_t)));
-    if (out == nullptr) {
-      if (list != nullptr) *list = nullptr;
-      return 0;
-    }
-    std::memcpy(out, numbers.data(), numbers.size() * sizeof(int32_t));
-  }
-  if (list != nullptr)
-    *list = out;
-  else
-    std::free(out);
+  if (list == nullptr) return static_cast<int32_t>(numbers.size());
+  *list = static_cast<int32_t*>(
+      copyToCallerBlock(numbers.data(), numbers.size() * sizeof(int32_t)));
+  if (*list == nullptr) return 0;  // no connections, or no memory for their list
   return static_cast<int32_t>(numbers.size());
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "termlink.h"
+#include "api/caller_blocks.h"
 #include "protocol/commands.h"
 #include "protocol/download.h"
 #include "protocol/list_format.h"
@@ -29,14 +30,14 @@ extern "C" {
 int32_t CKT_ListPersonInfo(int32_t Sno, int32_t* count, PersonInfo** persons) {
   if (count == nullptr || persons == nullptr) return 0;
   void* records = *persons;  // stays as it was when nothing usable came
-  const bool ok = downloadList(Sno, personList(), count, &records);
+  const bool ok = downloadList(Sno, personList(), callerBlocks(), count, &records);
   *persons = static_cast<PersonInfo*>(records);
   return ok ? 1 : 0;
 }
 
 int32_t CKT_ListPersonInfoEx(int32_t Sno, CKT_DownloadHandle* handle) {
   if (handle == nullptr) return 0;
-  *handle = startDownload(Sno, personList());
+  *handle = startDownload(Sno, personList(), callerBlocks());
   return *handle != nullptr ? 1 : 0;
 }
 

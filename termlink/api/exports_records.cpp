@@ -1,10 +1,10 @@
 // The clocking-record commands: download (at once or in the background), clear, recall, the
 // realtime mode and the queue of realtime records.
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "termlink.h"
+#include "api/caller_blocks.h"
 #include "protocol/commands.h"
 #include "protocol/download.h"
 #include "protocol/list_format.h"
@@ -18,14 +18,14 @@ extern "C" {
 int32_t CKT_GetClockingRecord(int32_t Sno, int32_t* count, ClockingRecord** records) {
   if (count == nullptr || records == nullptr) return 0;
   void* array = *records;  // stays as it was when nothing usable came
-  const bool ok = downloadList(Sno, clockingList(), count, &array);
+  const bool ok = downloadList(Sno, clockingList(), callerBlocks(), count, &array);
   *records = static_cast<ClockingRecord*>(array);
   return ok ? 1 : 0;
 }
 
 int32_t CKT_GetClockingRecordEx(int32_t Sno, CKT_DownloadHandle* handle) {
   if (handle == nullptr) return 0;
-  *handle = startDownload(Sno, clockingList());
+  *handle = startDownload(Sno, clockingList(), callerBlocks());
   return *handle != nullptr ? 1 : 0;
 }
 
@@ -53,7 +53,7 @@ int32_t CKT_SetRealtimeMode(int32_t Sno, int32_t value) {
 int32_t CKT_ReadRealtimeClocking(ClockingRecord** records) {
   if (records == nullptr) return 0;  // nothing is taken from the queue without a place for it
   std::size_t count = 0;
-  *records = handOutRealtimeRecords(count);
+  *records = handOutRealtimeRecords(callerBlocks(), count);
   return static_cast<int32_t>(count);
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "termlink.h"
+#include "api/caller_blocks.h"
 #include "protocol/commands.h"
 #include "protocol/reply_tests.h"
 #include "protocol/template_frame.h"
@@ -105,9 +106,8 @@ int32_t CKT_GetFPTemplate(int32_t Sno, int32_t person, int32_t finger, uint8_t**
     *length = 0;
     return 0;
   }
-  auto* out = static_cast<uint8_t*>(std::malloc(framed.size()));
+  auto* out = static_cast<uint8_t*>(copyToCallerBlock(framed.data(), framed.size()));
   if (out == nullptr) return 0;
-  std::memcpy(out, framed.data(), framed.size());
   *block = out;
   *length = static_cast<int32_t>(framed.size());
   return 1;

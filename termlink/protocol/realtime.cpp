@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -85,11 +84,12 @@ std::vector<ClockingRecord> takeRealtimeRecords() {
   return out;
 }
 
-ClockingRecord* handOutRealtimeRecords(std::size_t& count) {
+ClockingRecord* handOutRealtimeRecords(const BlockAllocator& blocks, std::size_t& count) {
   std::lock_guard lock(exchangeLock());
   count = 0;
   if (queue().empty()) return nullptr;
-  auto* out = static_cast<ClockingRecord*>(std::malloc(queue().size() * sizeof(ClockingRecord)));
+  auto* out =
+      static_cast<ClockingRecord*>(blocks.resize(nullptr, queue().size() * sizeof(ClockingRecord)));
   if (out == nullptr) return nullptr;
   std::memcpy(out, queue().data(), queue().size() * sizeof(ClockingRecord));
   count = queue().size();
