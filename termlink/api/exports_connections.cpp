@@ -14,9 +14,9 @@ using namespace termlink;
 extern "C" {
 
 int32_t CKT_RegisterSno(int32_t Sno, int32_t port) {
-  if (port < kFirstComPort || port > kLastComPort) return -1;
+  if (port < kFirstComPort || port > kLastComPort) return CKT_BAD_PORT;
   registerSerialNumber(Sno, port);
-  return findSerialRoute(Sno) != nullptr ? 1 : 0;
+  return findSerialRoute(Sno) != nullptr ? CKT_OK : CKT_FAILED;
 }
 
 void CKT_UnregisterSno(int32_t Sno) { unregisterSerialNumber(Sno); }

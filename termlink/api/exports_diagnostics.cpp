@@ -20,7 +20,7 @@ int32_t CKT_SetRespTimeouts(int32_t com, int32_t net) {
 
 int32_t CKT_FreeMemory(void* memory) {
   releaseCallerBlock(memory);
-  return 1;
+  return CKT_OK;
 }
 
 }  // extern "C"

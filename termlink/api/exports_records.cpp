@@ -16,22 +16,22 @@ using namespace termlink;
 extern "C" {
 
 int32_t CKT_GetClockingRecord(int32_t Sno, int32_t* count, ClockingRecord** records) {
-  if (count == nullptr || records == nullptr) return 0;
+  if (count == nullptr || records == nullptr) return CKT_FAILED;
   void* array = *records;  // stays as it was when nothing usable came
   const bool ok = downloadList(Sno, clockingList(), callerBlocks(), count, &array);
   *records = static_cast<ClockingRecord*>(array);
-  return ok ? 1 : 0;
+  return ok ? CKT_OK : CKT_FAILED;
 }
 
 int32_t CKT_GetClockingRecordEx(int32_t Sno, CKT_DownloadHandle* handle) {
-  if (handle == nullptr) return 0;
+  if (handle == nullptr) return CKT_FAILED;
   *handle = startDownload(Sno, clockingList(), callerBlocks());
-  return *handle != nullptr ? 1 : 0;
+  return *handle != nullptr ? CKT_OK : CKT_FAILED;
 }
 
 int32_t CKT_GetClockingRecordProgress(CKT_DownloadHandle handle, int32_t* total, int32_t* count,
                                       ClockingRecord** records) {
-  if (total == nullptr || count == nullptr || records == nullptr) return 0;
+  if (total == nullptr || count == nullptr || records == nullptr) return CKT_FAILED;
   void* array = nullptr;
   const int result = downloadProgress(handle, total, count, &array);
   *records = static_cast<ClockingRecord*>(array);
