@@ -1,9 +1,5 @@
 #include "protocol/realtime.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -12,6 +8,7 @@
 #include "transport/locks.h"
 #include "transport/net_table.h"
 #include "transport/serial_port.h"
+#include "transport/socket_io.h"
 
 namespace termlink {
 namespace {
@@ -60,14 +57,14 @@ void collectNetRealtime() {
   std::lock_guard table(netTableLock());
   for (const NetEntry& entry : netEntries()) {
     char buffer[kNetRead + 1];
-    const ssize_t got = ::recv(entry.socket, buffer, kNetRead, MSG_DONTWAIT);
-    if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-      removeSocket(entry.socket);
-      ::close(entry.socket);
+    const Receipt got = receiveNow(entry.socket, buffer, kNetRead);
+    if (got.kind == Receipt::failed) {
+      dropConnection(entry.socket);
       return;
     }
-    if (got <= 0) continue;  // nothing yet, or a closed peer that the next command will notice
-    std::string_view text(buffer, ::strnlen(buffer, static_cast<std::size_t>(got)));
+    // Nothing yet, or a closed peer that the next command will notice.
+    if (got.kind != Receipt::bytes) continue;
+    std::string_view text(buffer, ::strnlen(buffer, got.size));
     while (!text.empty()) {
       // Leftovers of the form "x)" before a line are skipped two bytes at a time.
       while (text.size() > 1 && text[1] == ')') text.remove_prefix(2);

@@ -1,7 +1,5 @@
 #include "protocol/tcp_identification.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +40,7 @@ void identifyConnection(int socket) {
   }
   const std::int32_t sno = answered ? reportedSerialNumber(reply, received) : 0;
   if (sno == 0 || netServerStopping()) {  // a server being stopped files nothing more
-    ::close(socket);
+    dropConnection(socket);
     return;
   }
   if (!fileConnection(sno, socket)) keepIdleConnection(socket);

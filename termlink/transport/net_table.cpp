@@ -45,6 +45,11 @@ void removeSocket(int socket) {
   }
 }
 
+void dropConnection(int socket) {
+  removeSocket(socket);  // before closing: the number may be reused at once
+  ::close(socket);
+}
+
 std::vector<std::int32_t> connectedSerialNumbers() {
   std::lock_guard lock(netTableLock());
   std::vector<std::int32_t> out;
