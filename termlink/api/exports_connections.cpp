@@ -1,12 +1,11 @@
 // The exports that make terminals reachable and let them go again.
-#include <cstdlib>
-#include <cstring>
-
 #include "termlink.h"
-#include "protocol/download.h"
-#include "transport/com_daemon.h"
+#include "api/caller_blocks.h"
+#include "protocol/com_daemon.h"
+#include "protocol/modem.h"
+#include "protocol/realtime.h"
+#include "protocol/tcp_identification.h"
 #include "transport/com_routes.h"
-#include "transport/modem.h"
 #include "transport/net_table.h"
 #include "transport/tcp_server.h"
 
@@ -15,32 +14,25 @@ using namespace termlink;
 extern "C" {
 
 int32_t CKT_RegisterSno(int32_t Sno, int32_t port) {
-  if (port < kFirstComPort || port > kLastComPort) return -1;
+  if (port < kFirstComPort || port > kLastComPort) return CKT_BAD_PORT;
   registerSerialNumber(Sno, port);
-  return findSerialRoute(Sno) != nullptr ? 1 : 0;
+  return findSerialRoute(Sno) != nullptr ? CKT_OK : CKT_FAILED;
 }
 
 void CKT_UnregisterSno(int32_t Sno) { unregisterSerialNumber(Sno); }
 
 int32_t CKT_ReportConnections(int32_t** list) {
   const auto numbers = connectedSerialNumbers();
-  int32_t* out = nullptr;
-  if (!numbers.empty()) {
-    out = static_cast<int32_t*>(std::malloc(numbers.size() * sizeof(int32_t)));
-    if (out == nullptr) {
-      if (list != nullptr) *list = nullptr;
-      return 0;
-    }
-    std::memcpy(out, numbers.data(), numbers.size() * sizeof(int32_t));
-  }
-  if (list != nullptr)
-    *list = out;
-  else
-    std::free(out);
+  if (list == nullptr) return static_cast<int32_t>(numbers.size());
+  *list = static_cast<int32_t*>(
+      copyToCallerBlock(numbers.data(), numbers.size() * sizeof(int32_t)));
+  if (*list == nullptr) return 0;  // no connections, or no memory for their list
   return static_cast<int32_t>(numbers.size());
 }
 
-int32_t CKT_NetDaemon(void) { return startNetServer(); }
+int32_t CKT_NetDaemon(void) {
+  return startNetServer({.accepted = &identifyConnection, .receivePass = &collectNetRealtime});
+}
 
 int32_t CKT_ComDaemon(void) { return startComDaemon(); }
 

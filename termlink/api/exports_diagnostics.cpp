@@ -1,7 +1,6 @@
 // The exports for the log, the response timeouts and memory handed out.
-#include <cstdlib>
-
 #include "termlink.h"
+#include "api/caller_blocks.h"
 #include "protocol/exchange.h"
 #include "protocol/log.h"
 
@@ -20,8 +19,8 @@ int32_t CKT_SetRespTimeouts(int32_t com, int32_t net) {
 }
 
 int32_t CKT_FreeMemory(void* memory) {
-  std::free(memory);
-  return 1;
+  releaseCallerBlock(memory);
+  return CKT_OK;
 }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "termlink.h"
+#include "api/caller_blocks.h"
 #include "protocol/commands.h"
 #include "protocol/download.h"
 #include "protocol/list_format.h"
@@ -27,22 +28,22 @@ bool sendableName(const char* name, std::size_t length) {
 extern "C" {
 
 int32_t CKT_ListPersonInfo(int32_t Sno, int32_t* count, PersonInfo** persons) {
-  if (count == nullptr || persons == nullptr) return 0;
+  if (count == nullptr || persons == nullptr) return CKT_FAILED;
   void* records = *persons;  // stays as it was when nothing usable came
-  const bool ok = downloadList(Sno, personList(), count, &records);
+  const bool ok = downloadList(Sno, personList(), callerBlocks(), count, &records);
   *persons = static_cast<PersonInfo*>(records);
-  return ok ? 1 : 0;
+  return ok ? CKT_OK : CKT_FAILED;
 }
 
 int32_t CKT_ListPersonInfoEx(int32_t Sno, CKT_DownloadHandle* handle) {
-  if (handle == nullptr) return 0;
-  *handle = startDownload(Sno, personList());
-  return *handle != nullptr ? 1 : 0;
+  if (handle == nullptr) return CKT_FAILED;
+  *handle = startDownload(Sno, personList(), callerBlocks());
+  return *handle != nullptr ? CKT_OK : CKT_FAILED;
 }
 
 int32_t CKT_ListPersonProgress(CKT_DownloadHandle handle, int32_t* total, int32_t* count,
                                PersonInfo** persons) {
-  if (total == nullptr || count == nullptr || persons == nullptr) return 0;
+  if (total == nullptr || count == nullptr || persons == nullptr) return CKT_FAILED;
   void* records = nullptr;
   const int result = downloadProgress(handle, total, count, &records);
   *persons = static_cast<PersonInfo*>(records);
@@ -50,32 +51,32 @@ int32_t CKT_ListPersonProgress(CKT_DownloadHandle handle, int32_t* total, int32_
 }
 
 int32_t CKT_ModifyPersonInfo(int32_t Sno, const PersonInfo* person) {
-  if (person == nullptr) return 0;
+  if (person == nullptr) return CKT_FAILED;
   const std::size_t length = ::strnlen(person->Name, sizeof person->Name);
-  if (!sendableName(person->Name, length)) return 0;
+  if (!sendableName(person->Name, length)) return CKT_FAILED;
   const std::string name(person->Name, length);
   ReplyArea reply(kCommandReplyArea);
   if (!exchange(Sno,
                 formatText("(%u,ygmod,%d,%s,%d,%u,%d)", sno(Sno), person->PersonID, name.c_str(),
                            person->Value1, static_cast<uint32_t>(person->Value2), person->Value3),
                 reply, kPersonTimeoutMs))
-    return 0;
+    return CKT_FAILED;
   switch (replyTailIndex(reply.text(), {",ygadd,ok)\r\n", ",ygchg,ok)\r\n", ",ygadd,err,full)\r\n"})) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return -1;
-    default: return 0;
+    case 0: return CKT_OK;
+    case 1: return CKT_CHANGED;
+    case 2: return CKT_TERMINAL_FULL;
+    default: return CKT_FAILED;
   }
 }
 
 int32_t CKT_DeletePersonInfo(int32_t Sno, int32_t personId) {
   ReplyArea reply(kCommandReplyArea);
   if (!exchange(Sno, formatText("(%u,ygdel,%d)", sno(Sno), personId), reply, kPersonTimeoutMs))
-    return 0;
+    return CKT_FAILED;
   switch (replyTailIndex(reply.text(), {",ygdel,ok)\r\n", ",ygdel,err,none)\r\n"})) {
-    case 0: return 1;
-    case 1: return -1;
-    default: return 0;
+    case 0: return CKT_OK;
+    case 1: return CKT_NOT_FOUND;
+    default: return CKT_FAILED;
   }
 }
 

@@ -17,7 +17,7 @@ bool ask(int32_t serial, const char* word, ReplyArea& reply) {
 }
 
 int32_t setAddress4(int32_t serial, const char* word, const uint8_t* a) {
-  if (a == nullptr) return 0;
+  if (a == nullptr) return CKT_FAILED;
   return settingCommand(serial, formatText("(%u,%s,%d,%d,%d,%d)", sno(serial), word, a[0], a[1],
                                            a[2], a[3]),
                         word);
@@ -32,9 +32,9 @@ int32_t setValue(int32_t serial, const char* word, int32_t value) {
 extern "C" {
 
 int32_t CKT_GetDeviceNetInfo(int32_t Sno, NetInfo* info) {
-  if (info == nullptr) return 0;
+  if (info == nullptr) return CKT_FAILED;
   ReplyArea reply(kCommandReplyArea);
-  if (!ask(Sno, "netinfo", reply)) return 0;
+  if (!ask(Sno, "netinfo", reply)) return CKT_FAILED;
   int v[24] = {};
   const int fields = scanText(
       reply.text(), "(%d,netinfo,%d.%d.%d.%d,%d.%d.%d.%d,%d.%d.%d.%d,%d.%d.%d.%d,%d-%d-%d-%d-%d-%d,%d",
@@ -51,13 +51,13 @@ int32_t CKT_GetDeviceNetInfo(int32_t Sno, NetInfo* info) {
   for (int i = 0; i < 6; ++i) out.MAC[i] = static_cast<uint8_t>(v[17 + i]);
   out.Extra = static_cast<uint16_t>(v[23]);
   std::memcpy(info, &out, sizeof out);
-  return fields == 24 ? 1 : 0;
+  return fields == 24 ? CKT_OK : CKT_FAILED;
 }
 
 int32_t CKT_GetDeviceClock(int32_t Sno, DeviceClock* clock) {
-  if (clock == nullptr) return 0;
+  if (clock == nullptr) return CKT_FAILED;
   ReplyArea reply(kCommandReplyArea);
-  if (!ask(Sno, "sysclock", reply)) return 0;
+  if (!ask(Sno, "sysclock", reply)) return CKT_FAILED;
   int v[7] = {};
   char after = 0;
   const int fields = scanText(reply.text(), "(%d,sysclock,%d-%d-%d %d:%d:%d%c\r\n", &v[0], &v[1],
@@ -74,13 +74,13 @@ int32_t CKT_GetDeviceClock(int32_t Sno, DeviceClock* clock) {
     out.Second = static_cast<uint8_t>(v[6]);
   }
   std::memcpy(clock, &out, sizeof out);
-  return ok ? 1 : 0;
+  return ok ? CKT_OK : CKT_FAILED;
 }
 
 int32_t CKT_GetDeviceInfo(int32_t Sno, DeviceInfo* info) {
-  if (info == nullptr) return 0;
+  if (info == nullptr) return CKT_FAILED;
   ReplyArea reply(kCommandReplyArea);
-  if (!ask(Sno, "sysinfo", reply)) return 0;
+  if (!ask(Sno, "sysinfo", reply)) return CKT_FAILED;
   int32_t values[9];
   std::memcpy(values, info, sizeof values);  // values not converted stay as they were
   int v[9] = {};
@@ -88,21 +88,21 @@ int32_t CKT_GetDeviceInfo(int32_t Sno, DeviceInfo* info) {
                               &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]);
   for (int i = 0; i < fields && i < 9; ++i) values[i] = v[i];
   std::memcpy(info, values, sizeof values);
-  return fields == 9 ? 1 : 0;
+  return fields == 9 ? CKT_OK : CKT_FAILED;
 }
 
 int32_t CKT_GetCounts(int32_t Sno, int32_t* count1, int32_t* count2, int32_t* count3) {
-  if (count1 == nullptr || count2 == nullptr || count3 == nullptr) return 0;
+  if (count1 == nullptr || count2 == nullptr || count3 == nullptr) return CKT_FAILED;
   ReplyArea reply(kCommandReplyArea);
-  if (!ask(Sno, "syscount", reply)) return 0;
+  if (!ask(Sno, "syscount", reply)) return CKT_FAILED;
   int replied = 0, a = 0, b = 0, c = 0;
   if (scanText(reply.text(), "(%d,syscount,%d,%d,%d)\r\n", &replied, &a, &b, &c) != 4 ||
       replied != Sno)
-    return 0;
+    return CKT_FAILED;
   *count1 = a;
   *count2 = b;
   *count3 = c;
-  return 1;
+  return CKT_OK;
 }
 
 int32_t CKT_SetDeviceIPAddr(int32_t Sno, const uint8_t* address) {
@@ -122,7 +122,7 @@ int32_t CKT_SetDeviceServerIPAddr(int32_t Sno, const uint8_t* address) {
 }
 
 int32_t CKT_SetDeviceMAC(int32_t Sno, const uint8_t* m) {
-  if (m == nullptr) return 0;
+  if (m == nullptr) return CKT_FAILED;
   return settingCommand(Sno, formatText("(%u,netsetmac,%d,%d,%d,%d,%d,%d)", sno(Sno), m[0], m[1],
                                         m[2], m[3], m[4], m[5]),
                         "netsetmac");

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "termlink.h"
+#include "api/caller_blocks.h"
 #include "protocol/commands.h"
 #include "protocol/reply_tests.h"
 #include "protocol/template_frame.h"
@@ -74,7 +75,8 @@ int32_t readTemplate(int32_t Sno, int32_t person, int32_t finger, std::string& f
   uint8_t* block = nullptr;
   int32_t length = 0;
   const int32_t result = CKT_GetFPTemplate(Sno, person, finger, &block, &length);
-  if (result == 1) framed.assign(reinterpret_cast<const char*>(block), static_cast<std::size_t>(length));
+  if (result == CKT_OK)
+    framed.assign(reinterpret_cast<const char*>(block), static_cast<std::size_t>(length));
   CKT_FreeMemory(block);
   return result;
 }
@@ -85,97 +87,98 @@ extern "C" {
 
 int32_t CKT_GetFPTemplate(int32_t Sno, int32_t person, int32_t finger, uint8_t** block,
                           int32_t* length) {
-  if (block == nullptr || length == nullptr) return 0;
+  if (block == nullptr || length == nullptr) return CKT_FAILED;
   ReplyArea reply(kTemplateReplyArea);
   if (!exchange(Sno, formatText("(%u,gettemplet,%d,%d)", sno(Sno), person, finger), reply,
                 kGetTemplateTimeoutMs))
-    return 0;
+    return CKT_FAILED;
   const std::string prefix = formatText("(%u,gettemplet,", sno(Sno));
-  if (!replyHasPrefix(reply.bytes(), prefix)) return 0;
+  if (!replyHasPrefix(reply.bytes(), prefix)) return CKT_FAILED;
   const std::string_view rest = reply.bytes().substr(prefix.size());
   if (rest.substr(0, 8) == "err,none") {
     *block = nullptr;
     *length = 0;
-    return -1;
+    return CKT_NOT_FOUND;
   }
-  if (rest.substr(0, 6) != "start)") return 0;
+  if (rest.substr(0, 6) != "start)") return CKT_FAILED;
   const std::string_view framed = rest.substr(6);
   if (!isValidTemplate(framed)) {
     *block = nullptr;
     *length = 0;
-    return 0;
+    return CKT_FAILED;
   }
-  auto* out = static_cast<uint8_t*>(std::malloc(framed.size()));
-  if (out == nullptr) return 0;
-  std::memcpy(out, framed.data(), framed.size());
+  auto* out = static_cast<uint8_t*>(copyToCallerBlock(framed.data(), framed.size()));
+  if (out == nullptr) return CKT_FAILED;
   *block = out;
   *length = static_cast<int32_t>(framed.size());
-  return 1;
+  return CKT_OK;
 }
 
 int32_t CKT_PutFPTemplate(int32_t Sno, int32_t person, int32_t finger, const uint8_t* block,
                           int32_t length) {
-  if (block == nullptr || length <= 0) return 0;
+  if (block == nullptr || length <= 0) return CKT_FAILED;
   // The announcement and the template travel together: no other command may come between.
   std::lock_guard lock(exchangeLock());
   ReplyArea reply(kCommandReplyArea);
   if (!exchange(Sno, formatText("(%u,sendtemplet,%d,%d)", sno(Sno), person, finger), reply,
                 kCommandTimeoutMs))
-    return 0;
+    return CKT_FAILED;
   const std::string prefix = formatText("(%u,sendtemplet,", sno(Sno));
-  if (!replyHasPrefix(reply.text(), prefix)) return 0;
+  if (!replyHasPrefix(reply.text(), prefix)) return CKT_FAILED;
   const std::string_view answer = reply.text().substr(prefix.size());
-  if (answer == "err,none)\r\n") return -1;
-  if (answer != "ready)\r\n") return 0;
+  if (answer == "err,none)\r\n") return CKT_NOT_FOUND;
+  if (answer != "ready)\r\n") return CKT_FAILED;
 
   std::this_thread::sleep_for(std::chrono::milliseconds(kReadyPauseMs));
   const std::string_view data(reinterpret_cast<const char*>(block), static_cast<std::size_t>(length));
-  if (!exchange(Sno, data, reply, kSendTemplateTimeoutMs)) return 0;
+  if (!exchange(Sno, data, reply, kSendTemplateTimeoutMs)) return CKT_FAILED;
   const std::string_view verdict = reply.text();
-  if (verdict.size() > prefix.size() && verdict.substr(prefix.size()) == "err,err)\r\n") return -2;
-  return verdict == prefix + "ok)\r\n" ? 1 : 0;
+  if (verdict.size() > prefix.size() && verdict.substr(prefix.size()) == "err,err)\r\n")
+    return CKT_TEMPLATE_REFUSED;
+  return verdict == prefix + "ok)\r\n" ? CKT_OK : CKT_FAILED;
 }
 
 int32_t CKT_GetFPTemplateSaveFile(int32_t Sno, int32_t person, int32_t finger, const char* file) {
-  if (missing(file)) return -3;
+  if (missing(file)) return CKT_NO_FILE_NAME;
   std::string framed;
   const int32_t result = readTemplate(Sno, person, finger, framed);
-  if (result != 1) return result;
-  return writeWhole(file, framed) ? 1 : -2;
+  if (result != CKT_OK) return result;
+  return writeWhole(file, framed) ? CKT_OK : CKT_FILE_NOT_WRITTEN;
 }
 
 int32_t CKT_PutFPTemplateLoadFile(int32_t Sno, int32_t person, int32_t finger, const char* file) {
-  if (missing(file)) return -3;
+  if (missing(file)) return CKT_NO_FILE_NAME;
   const auto data = readHead(file, kTemplateFileMost);
-  if (!data) return -4;
+  if (!data) return CKT_FILE_NOT_OPENED;
   return CKT_PutFPTemplate(Sno, person, finger, reinterpret_cast<const uint8_t*>(data->data()),
                            static_cast<int32_t>(data->size()));
 }
 
 int32_t CKT_GetFPRawData(int32_t Sno, int32_t person, int32_t finger, uint8_t* buffer) {
-  if (buffer == nullptr) return 0;
+  if (buffer == nullptr) return CKT_FAILED;
   std::string framed;
   const int32_t result = readTemplate(Sno, person, finger, framed);
-  if (result != 1) return result;
+  if (result != CKT_OK) return result;
   const auto raw = rawTemplateOf(framed);
-  if (!raw) return 0;
+  if (!raw) return CKT_FAILED;
   std::memcpy(buffer, raw->data(), raw->size());
   return static_cast<int32_t>(raw->size());
 }
 
 int32_t CKT_GetFPRawDataSaveFile(int32_t Sno, int32_t person, int32_t finger, const char* file) {
-  if (missing(file)) return -3;
+  if (missing(file)) return CKT_NO_FILE_NAME;
   std::string framed;
   const int32_t result = readTemplate(Sno, person, finger, framed);
-  if (result != 1) return result;
+  if (result != CKT_OK) return result;
   const auto raw = rawTemplateOf(framed);
-  if (!raw) return 0;
-  return writeWhole(file, *raw) ? 1 : -2;
+  if (!raw) return CKT_FAILED;
+  return writeWhole(file, *raw) ? CKT_OK : CKT_FILE_NOT_WRITTEN;
 }
 
 int32_t CKT_PutFPRawData(int32_t Sno, int32_t person, int32_t finger, const uint8_t* raw,
                          int32_t length) {
-  if (raw == nullptr || length <= 0 || !isFrameableLength(static_cast<std::size_t>(length))) return 0;
+  if (raw == nullptr || length <= 0 || !isFrameableLength(static_cast<std::size_t>(length)))
+    return CKT_FAILED;
   const std::string framed = frameRawTemplate(
       std::string_view(reinterpret_cast<const char*>(raw), static_cast<std::size_t>(length)));
   return CKT_PutFPTemplate(Sno, person, finger, reinterpret_cast<const uint8_t*>(framed.data()),
@@ -183,10 +186,10 @@ int32_t CKT_PutFPRawData(int32_t Sno, int32_t person, int32_t finger, const uint
 }
 
 int32_t CKT_PutFPRawDataLoadFile(int32_t Sno, int32_t person, int32_t finger, const char* file) {
-  if (missing(file)) return -3;
+  if (missing(file)) return CKT_NO_FILE_NAME;
   const auto raw = readHead(file, kRawFileMost);
-  if (!raw) return -4;
-  if (raw->size() != kRawFileShort && raw->size() != kRawFileMost) return -5;
+  if (!raw) return CKT_FILE_NOT_OPENED;
+  if (raw->size() != kRawFileShort && raw->size() != kRawFileMost) return CKT_WRONG_FILE_SIZE;
   return CKT_PutFPRawData(Sno, person, finger, reinterpret_cast<const uint8_t*>(raw->data()),
                           static_cast<int32_t>(raw->size()));
 }

@@ -2,7 +2,7 @@
 // stopped and waited for, so none runs on in unmapped code. The module-wide tables and locks are
 // never destroyed, so a thread that is still finishing never meets a dead object.
 #include "protocol/download.h"
-#include "transport/com_daemon.h"
+#include "protocol/com_daemon.h"
 #include "transport/tcp_server.h"
 
 namespace termlink {

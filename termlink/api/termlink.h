@@ -6,10 +6,10 @@
  * lines, CKT_ConnectModem for a dial-up line, CKT_NetDaemon for terminals that connect over TCP),
  * issues commands by serial number, and finally calls CKT_Disconnect.
  *
- * Results are int32 codes: 1 success, 0 failure of the route, the exchange or the reply test, and
- * the negative refusals each function lists. Memory the library hands out is released by the
- * caller with CKT_FreeMemory and nothing else. All functions may be called from several threads;
- * one lock serialises all traffic with the terminals.
+ * Results are int32 codes (enum CKT_Result): 1 success, 0 failure of the route, the exchange or
+ * the reply test, and the negative refusals each function lists. Memory the library hands out is
+ * released by the caller with CKT_FreeMemory and nothing else. All functions may be called from
+ * several threads; one lock serialises all traffic with the terminals.
  *
  * Environment: COM port n is the device named by TERMLINK_COM<n>, else /dev/ttyS<n-1>; the TCP
  * server listens on TERMLINK_TCP_PORT, else 5010.
@@ -28,6 +28,26 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* ---- Result codes ------------------------------------------------------------------------- */
+/* What the functions return, as int32. A negative code means what the function returning it
+ * says, so several names share a value; counts (of records, connections, template bytes) are
+ * returned as they are. */
+enum CKT_Result {
+  CKT_OK = 1,                 /* success */
+  CKT_FAILED = 0,             /* no route, a failed exchange, silence, or an unexpected reply */
+  CKT_CHANGED = 2,            /* CKT_ModifyPersonInfo: the person existed and was changed */
+  CKT_IN_PROGRESS = 2,        /* the progress functions: more is to come, call again */
+  CKT_BAD_PORT = -1,          /* CKT_RegisterSno: the port is outside 1..9 */
+  CKT_ALREADY_RUNNING = -1,   /* CKT_NetDaemon, CKT_ComDaemon */
+  CKT_TERMINAL_FULL = -1,     /* CKT_ModifyPersonInfo */
+  CKT_NOT_FOUND = -1,         /* no such person, no such template (err,none) */
+  CKT_TEMPLATE_REFUSED = -2,  /* CKT_PutFPTemplate: the terminal answered err,err */
+  CKT_FILE_NOT_WRITTEN = -2,  /* the SaveFile functions */
+  CKT_NO_FILE_NAME = -3,      /* the file functions: a null or empty file name */
+  CKT_FILE_NOT_OPENED = -4,   /* the LoadFile functions */
+  CKT_WRONG_FILE_SIZE = -5    /* CKT_PutFPRawDataLoadFile: neither 256 nor 338 bytes */
+};
 
 /* ---- Records crossing the boundary (packed, little-endian) -------------------------------- */
 

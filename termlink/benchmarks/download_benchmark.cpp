@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "api/caller_blocks.h"
 #include "protocol/download.h"
 #include "protocol/list_format.h"
 #include "protocol/list_progress.h"
@@ -113,7 +114,8 @@ void BM_ParseOnly(benchmark::State& state) {
   for (auto _ : state) {
     int32_t count = 0;
     void* records = nullptr;
-    if (!termlink::parseWholeList(text, kSno, termlink::clockingList(), &count, &records))
+    if (!termlink::parseWholeList(text, kSno, termlink::clockingList(), termlink::callerBlocks(),
+                                  &count, &records))
       state.SkipWithError("parse");
     CKT_FreeMemory(records);
   }
@@ -178,7 +180,7 @@ void BM_BackgroundParseWork(benchmark::State& state) {
       result = termlink::readListProgress(
           progress, std::string_view(text).substr(0, have),
           have == text.size() ? termlink::TransferState::complete : termlink::TransferState::running,
-          &total, &count, &records);
+          termlink::callerBlocks(), &total, &count, &records);
       read += static_cast<std::size_t>(count);
       CKT_FreeMemory(records);
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "api/caller_blocks.h"
 #include "protocol/list_format.h"
 #include "protocol/text_scan.h"
 #include "termlink.h"
@@ -18,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const ListFormat* format : {&personList(), &clockingList()}) {
     std::int32_t count = -1;
     void* records = nullptr;
-    const bool ok = parseWholeList(text, 5, *format, &count, &records);
+    const bool ok = parseWholeList(text, 5, *format, callerBlocks(), &count, &records);
     if (ok && (count < 0 || (count > 0) != (records != nullptr))) std::abort();
     if (!ok && records != nullptr) std::abort();
-    std::free(records);
+    releaseCallerBlock(records);
   }
 
   ClockingRecord byPattern{};

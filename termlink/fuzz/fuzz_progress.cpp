@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "api/caller_blocks.h"
 #include "protocol/list_format.h"
 #include "protocol/list_progress.h"
 
@@ -24,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t total = 0, count = 0;
     void* records = nullptr;
     result = readListProgress(progress, text.substr(0, have),
-                              done ? TransferState::complete : TransferState::running, &total,
-                              &count, &records);
+                              done ? TransferState::complete : TransferState::running,
+                              callerBlocks(), &total, &count, &records);
     if (count < 0 || (count > 0) != (records != nullptr)) std::abort();
     if (progress.parsePos > have) std::abort();
-    std::free(records);
+    releaseCallerBlock(records);
     if (done && result == 2) {
       // Only a text that ends in the middle of a line may stay "in progress" once complete.
       if (progress.parsePos == have) std::abort();

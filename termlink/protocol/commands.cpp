@@ -1,6 +1,6 @@
-#include "commands.h"
+#include "protocol/commands.h"
 
-#include "reply_tests.h"
+#include "protocol/reply_tests.h"
 
 namespace termlink {
 

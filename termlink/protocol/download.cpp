@@ -1,10 +1,9 @@
-#include "download.h"
+#include "protocol/download.h"
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -13,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "exchange.h"
-#include "list_progress.h"
-#include "reply_tests.h"
-#include "text_scan.h"
+#include "protocol/exchange.h"
+#include "protocol/list_progress.h"
+#include "protocol/reply_tests.h"
+#include "protocol/text_scan.h"
 #include "transport/locks.h"
 
 namespace termlink {
@@ -43,11 +42,17 @@ bool receivePiece(std::int32_t sno, std::string_view request, std::string& text,
 // as it arrives, while the terminal goes on sending; a progress call only takes the records read
 // since the previous one.
 struct DownloadContext {
+  explicit DownloadContext(const BlockAllocator& allocator) : blocks(allocator) {}
+  DownloadContext(const DownloadContext&) = delete;
+  DownloadContext& operator=(const DownloadContext&) = delete;
+  ~DownloadContext() { blocks.release(pending); }
+
+  const BlockAllocator& blocks;  // of the records handed out
   std::int32_t sno = 0;
   const ListFormat* format = nullptr;
   ListProgress progress;   // the thread's reading of the text (its own: no lock)
   std::mutex mutex;        // guards what follows, up to `result`
-  unsigned char* pending = nullptr;  // records read and not yet handed out (malloc)
+  unsigned char* pending = nullptr;  // records read and not yet handed out (from `blocks`)
   std::size_t pendingCount = 0;
   std::size_t pendingRoom = 0;       // records `pending` has room for
   std::int32_t announced = 0;        // the header's count, once read
@@ -55,11 +60,6 @@ struct DownloadContext {
   std::atomic<bool> abort{false};  // set when the caller is done or the library unloads
   std::atomic<bool> threadDone{false};
   std::chrono::steady_clock::time_point endedAt{};
-
-  DownloadContext() = default;
-  DownloadContext(const DownloadContext&) = delete;
-  DownloadContext& operator=(const DownloadContext&) = delete;
-  ~DownloadContext() { std::free(pending); }
 };
 
 struct Download {
@@ -105,7 +105,7 @@ void reapLocked(Registry& r) {
 // it is, later ones are appended to it, the room growing geometrically.
 bool addPending(DownloadContext& c, void* records, std::size_t count) {
   if (c.pendingCount == 0 && count >= c.pendingRoom) {
-    std::free(c.pending);
+    c.blocks.release(c.pending);
     c.pending = static_cast<unsigned char*>(records);
     c.pendingCount = c.pendingRoom = count;
     return true;
@@ -113,9 +113,9 @@ bool addPending(DownloadContext& c, void* records, std::size_t count) {
   const std::size_t size = c.format->recordSize;
   if (c.pendingCount + count > c.pendingRoom) {
     const std::size_t room = std::max(2 * c.pendingRoom, c.pendingCount + count);
-    void* bigger = std::realloc(c.pending, room * size);
+    void* bigger = c.blocks.resize(c.pending, room * size);
     if (bigger == nullptr) {
-      std::free(records);
+      c.blocks.release(records);
       return false;
     }
     c.pending = static_cast<unsigned char*>(bigger);
@@ -123,7 +123,7 @@ bool addPending(DownloadContext& c, void* records, std::size_t count) {
   }
   std::memcpy(c.pending + c.pendingCount * size, records, count * size);
   c.pendingCount += count;
-  std::free(records);
+  c.blocks.release(records);
   return true;
 }
 
@@ -132,7 +132,8 @@ bool addPending(DownloadContext& c, void* records, std::size_t count) {
 int readPiece(DownloadContext& c, std::string& text, TransferState state) {
   std::int32_t total = 0, count = 0;
   void* records = nullptr;
-  const int result = readListProgress(c.progress, text, state, &total, &count, &records);
+  const int result =
+      readListProgress(c.progress, text, state, c.blocks, &total, &count, &records);
   if (c.progress.headerRead) {
     text.erase(0, c.progress.parsePos);
     c.progress.parsePos = 0;
@@ -140,7 +141,7 @@ int readPiece(DownloadContext& c, std::string& text, TransferState state) {
   std::lock_guard lock(c.mutex);
   c.announced = total;
   if (result == 0) {
-    std::free(records);
+    c.blocks.release(records);
     c.result = 0;
     return 0;
   }
@@ -222,8 +223,9 @@ bool downloadAll(std::int32_t sno, std::string_view request, std::string_view en
   return true;
 }
 
-CKT_DownloadHandle startDownload(std::int32_t sno, const ListFormat& format) {
-  auto context = std::make_shared<DownloadContext>();
+CKT_DownloadHandle startDownload(std::int32_t sno, const ListFormat& format,
+                                 const BlockAllocator& blocks) {
+  auto context = std::make_shared<DownloadContext>(blocks);
   context->sno = sno;
   context->format = &format;
   context->progress.format = &format;

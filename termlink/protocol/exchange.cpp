@@ -1,21 +1,17 @@
-#include "exchange.h"
-
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "protocol/exchange.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
-#include "log.h"
+#include "protocol/log.h"
 #include "transport/com_routes.h"
 #include "transport/locks.h"
 #include "transport/net_table.h"
 #include "transport/serial_port.h"
+#include "transport/socket_io.h"
 #include "transport/tcp_server.h"
 
 namespace termlink {
@@ -23,29 +19,6 @@ namespace {
 
 std::atomic<int> g_comRespTimeout{kDefaultComRespTimeoutMs};
 std::atomic<int> g_netRespTimeout{kDefaultNetRespTimeoutMs};
-
-void dropConnection(int socket) {
-  removeSocket(socket);  // before closing: the number may be reused at once
-  ::close(socket);
-}
-
-// Sends every byte; a socket that accepts nothing for one TCP wait has failed.
-bool sendAll(int socket, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t sent = ::send(socket, data.data(), data.size(), MSG_NOSIGNAL);
-    if (sent > 0) {
-      data.remove_prefix(static_cast<std::size_t>(sent));
-      continue;
-    }
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    pollfd p{socket, POLLOUT, 0};
-    const int r = ::poll(&p, 1, kNetWaitMs);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0 || (p.revents & (POLLERR | POLLNVAL | POLLHUP)) != 0) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -95,7 +68,8 @@ bool tcpExchange(int socket, std::string_view request, char* area, std::size_t c
   received = 0;
   area[0] = '\0';
   if (!request.empty()) {
-    if (!sendAll(socket, request)) {
+    // A socket that accepts nothing for one TCP wait has failed.
+    if (!sendAll(socket, request, kNetWaitMs)) {
       log::entry("[NET]\tsend() abort!\r\n");
       dropConnection(socket);
       return false;
@@ -104,33 +78,27 @@ bool tcpExchange(int socket, std::string_view request, char* area, std::size_t c
   }
   const int waits = netWaitCount(netResponseTimeout());
   bool readable = false;
-  for (int i = 0; i < waits && !readable;) {
-    pollfd p{socket, POLLIN, 0};
-    const int r = ::poll(&p, 1, kNetWaitMs);
-    if (r < 0 && errno == EINTR) continue;
-    // A reset connection reads as readable: its receive then reports the error.
-    if (r < 0 || (r > 0 && (p.revents & POLLNVAL) != 0)) {
+  for (int i = 0; i < waits && !readable; ++i) {
+    const SocketWait wait = waitReadable(socket, kNetWaitMs);
+    if (wait == SocketWait::failed) {
       dropConnection(socket);
       return false;
     }
-    readable = r > 0;
-    ++i;
+    readable = wait == SocketWait::readable;
   }
   if (!readable) {
     log::entry("[NET]\trecv() timeout!\r\n");
     return true;
   }
   if (capacity == 0) return true;  // a caller that only waits for the start of a reply
-  ssize_t got;
-  do {
-    got = ::recv(socket, area, capacity, 0);
-  } while (got < 0 && errno == EINTR);
-  if (got <= 0) {
-    log::entry(got == 0 ? "[NET]\trecv() close friendly!\r\n" : "[NET]\trecv() abort!\r\n");
+  const Receipt got = receiveNow(socket, area, capacity);
+  if (got.kind != Receipt::bytes) {
+    log::entry(got.kind == Receipt::closed ? "[NET]\trecv() close friendly!\r\n"
+                                           : "[NET]\trecv() abort!\r\n");
     dropConnection(socket);
     return false;
   }
-  received = static_cast<std::size_t>(got);
+  received = got.size;
   area[received] = '\0';
   log::block("[NET]\trecv():{{{\r\n", std::string_view(area, received));
   return true;

@@ -3,26 +3,26 @@
 // end line is read this way; any other text is left to parseWholeList at the end, which decides
 // as it always does.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "download.h"
-#include "reply_tests.h"
-#include "text_scan.h"
+#include "protocol/download.h"
+#include "protocol/reply_tests.h"
+#include "protocol/text_scan.h"
 
 namespace termlink {
 namespace {
 
 class LineByLineReader {
  public:
-  LineByLineReader(std::int32_t serial, const ListFormat& format)
-      : serial_(serial),
+  LineByLineReader(std::int32_t serial, const ListFormat& format, const BlockAllocator& blocks)
+      : blocks_(blocks),
+        serial_(serial),
         format_(format),
         header_(std::string(format.header) + "%n"),
         prefix_(formatText(format.linePrefix, sno(serial))),
         endLine_(formatText(format.endLine, sno(serial))) {}
-  ~LineByLineReader() { std::free(records_); }
+  ~LineByLineReader() { blocks_.release(records_); }
   LineByLineReader(const LineByLineReader&) = delete;
   LineByLineReader& operator=(const LineByLineReader&) = delete;
 
@@ -96,13 +96,14 @@ class LineByLineReader {
     const std::size_t needed = (static_cast<std::size_t>(read_) + more) * format_.recordSize;
     if (needed <= capacity_) return true;
     const std::size_t size = needed < 4096 ? 4096 : std::max(needed, 2 * capacity_);
-    void* bigger = std::realloc(records_, size);
+    void* bigger = blocks_.resize(records_, size);
     if (bigger == nullptr) return false;
     records_ = static_cast<unsigned char*>(bigger);
     capacity_ = size;
     return true;
   }
 
+  const BlockAllocator& blocks_;
   std::int32_t serial_;
   const ListFormat& format_;
   std::string header_, prefix_, endLine_;
@@ -115,15 +116,15 @@ class LineByLineReader {
 
 }  // namespace
 
-bool downloadList(std::int32_t serial, const ListFormat& format, std::int32_t* count,
-                  void** records) {
-  LineByLineReader reader(serial, format);
+bool downloadList(std::int32_t serial, const ListFormat& format, const BlockAllocator& blocks,
+                  std::int32_t* count, void** records) {
+  LineByLineReader reader(serial, format, blocks);
   std::string text;
   if (!downloadAll(serial, formatText(format.request, sno(serial)), format.endMarker, text,
                    [&reader](std::string_view sofar) { reader.read(sofar); }))
     return false;
   if (reader.finish(text, count, records)) return true;
-  return parseWholeList(text, serial, format, count, records);
+  return parseWholeList(text, serial, format, blocks, count, records);
 }
 
 }  // namespace termlink

@@ -1,13 +1,12 @@
-#include "list_format.h"
+#include "protocol/list_format.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "api/termlink.h"
-#include "reply_tests.h"
-#include "text_scan.h"
+#include "protocol/reply_tests.h"
+#include "protocol/text_scan.h"
+#include "termlink.h"
 
 namespace termlink {
 namespace {
@@ -159,7 +158,7 @@ const ListFormat& clockingList() {
 }
 
 bool parseWholeList(std::string_view text, std::int32_t serial, const ListFormat& format,
-                    std::int32_t* count, void** records) {
+                    const BlockAllocator& blocks, std::int32_t* count, void** records) {
   int repliedSno = 0;
   int announced = 0;
   if (scanText(text, format.header, &repliedSno, &announced) != 2) return false;
@@ -179,7 +178,8 @@ bool parseWholeList(std::string_view text, std::int32_t serial, const ListFormat
   // the room needed stays bounded by the text, whatever count the header announces.
   const auto wanted = static_cast<std::uint64_t>(announced);
   if (wanted * (prefix.size() + 1) + endText.size() > text.size()) return false;
-  auto* out = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(announced) * format.recordSize));
+  auto* out = static_cast<unsigned char*>(
+      blocks.resize(nullptr, static_cast<std::size_t>(announced) * format.recordSize));
   if (out == nullptr) return false;
   // The plain lines are read up to the last line feed, all at once; any other record by itself.
   const std::size_t lastLf = text.rfind('\n');
@@ -203,14 +203,14 @@ bool parseWholeList(std::string_view text, std::int32_t serial, const ListFormat
             : format.parseRecord(text.substr(pos + prefix.size()), serial,
                                  out + static_cast<std::size_t>(i) * format.recordSize);
     if (used == 0) {
-      std::free(out);
+      blocks.release(out);
       return false;
     }
     pos += prefix.size() + used;
     ++i;
   }
   if (text.substr(pos) != endText) {
-    std::free(out);
+    blocks.release(out);
     return false;
   }
   *records = out;

@@ -1,12 +1,11 @@
-#include "list_progress.h"
+#include "protocol/list_progress.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "reply_tests.h"
-#include "text_scan.h"
+#include "protocol/reply_tests.h"
+#include "protocol/text_scan.h"
 
 namespace termlink {
 namespace {
@@ -37,7 +36,8 @@ bool blank(std::string_view line) {
 }  // namespace
 
 int readListProgress(ListProgress& c, std::string_view text, TransferState state,
-                     std::int32_t* total, std::int32_t* count, void** records) {
+                     const BlockAllocator& blocks, std::int32_t* total, std::int32_t* count,
+                     void** records) {
   *total = 0;
   *count = 0;
   *records = nullptr;
@@ -64,7 +64,7 @@ int readListProgress(ListProgress& c, std::string_view text, TransferState state
   // The array handed out, grown geometrically from a guess of one record per 32 bytes (a
   // clocking-record line is about 45): no pass over the text to count its lines first.
   std::size_t room = rest.size() / 32 + 4;
-  auto* out = static_cast<unsigned char*>(std::malloc(room * size));
+  auto* out = static_cast<unsigned char*>(blocks.resize(nullptr, room * size));
   if (out == nullptr) return 0;
   std::size_t pos = 0;
   std::size_t n = 0;
@@ -72,9 +72,9 @@ int readListProgress(ListProgress& c, std::string_view text, TransferState state
   // The plain record lines are read at once, every other line by itself.
   while (pos < rest.size()) {
     if (n == room) {
-      void* bigger = std::realloc(out, 2 * room * size);
+      void* bigger = blocks.resize(out, 2 * room * size);
       if (bigger == nullptr) {
-        std::free(out);
+        blocks.release(out);
         return 0;
       }
       out = static_cast<unsigned char*>(bigger);
@@ -98,7 +98,7 @@ int readListProgress(ListProgress& c, std::string_view text, TransferState state
                                  : c.format->parseRecord(line.substr(prefix.size()), c.sno,
                                                          out + n * size);
     if (used == 0 || !blank(line.substr(prefix.size() + used))) {
-      std::free(out);
+      blocks.release(out);
       return 0;
     }
     ++n;
@@ -108,7 +108,7 @@ int readListProgress(ListProgress& c, std::string_view text, TransferState state
     *records = out;
     *count = static_cast<std::int32_t>(n);
   } else {
-    std::free(out);
+    blocks.release(out);
   }
   if (complete) return 1;
   // A finished transfer whose text holds no end line will never complete.

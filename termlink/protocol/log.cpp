@@ -1,4 +1,4 @@
-#include "log.h"
+#include "protocol/log.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

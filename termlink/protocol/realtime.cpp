@@ -1,18 +1,14 @@
-#include "realtime.h"
+#include "protocol/realtime.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
-#include "text_scan.h"
+#include "protocol/text_scan.h"
 #include "transport/com_routes.h"
 #include "transport/locks.h"
 #include "transport/net_table.h"
 #include "transport/serial_port.h"
+#include "transport/socket_io.h"
 
 namespace termlink {
 namespace {
@@ -61,14 +57,14 @@ void collectNetRealtime() {
   std::lock_guard table(netTableLock());
   for (const NetEntry& entry : netEntries()) {
     char buffer[kNetRead + 1];
-    const ssize_t got = ::recv(entry.socket, buffer, kNetRead, MSG_DONTWAIT);
-    if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-      removeSocket(entry.socket);
-      ::close(entry.socket);
+    const Receipt got = receiveNow(entry.socket, buffer, kNetRead);
+    if (got.kind == Receipt::failed) {
+      dropConnection(entry.socket);
       return;
     }
-    if (got <= 0) continue;  // nothing yet, or a closed peer that the next command will notice
-    std::string_view text(buffer, ::strnlen(buffer, static_cast<std::size_t>(got)));
+    // Nothing yet, or a closed peer that the next command will notice.
+    if (got.kind != Receipt::bytes) continue;
+    std::string_view text(buffer, ::strnlen(buffer, got.size));
     while (!text.empty()) {
       // Leftovers of the form "x)" before a line are skipped two bytes at a time.
       while (text.size() > 1 && text[1] == ')') text.remove_prefix(2);
@@ -85,11 +81,12 @@ std::vector<ClockingRecord> takeRealtimeRecords() {
   return out;
 }
 
-ClockingRecord* handOutRealtimeRecords(std::size_t& count) {
+ClockingRecord* handOutRealtimeRecords(const BlockAllocator& blocks, std::size_t& count) {
   std::lock_guard lock(exchangeLock());
   count = 0;
   if (queue().empty()) return nullptr;
-  auto* out = static_cast<ClockingRecord*>(std::malloc(queue().size() * sizeof(ClockingRecord)));
+  auto* out =
+      static_cast<ClockingRecord*>(blocks.resize(nullptr, queue().size() * sizeof(ClockingRecord)));
   if (out == nullptr) return nullptr;
   std::memcpy(out, queue().data(), queue().size() * sizeof(ClockingRecord));
   count = queue().size();

@@ -1,4 +1,4 @@
-#include "reply_tests.h"
+#include "protocol/reply_tests.h"
 
 #include <cstdarg>
 #include <cstdio>

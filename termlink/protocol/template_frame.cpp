@@ -1,4 +1,4 @@
-#include "template_frame.h"
+#include "protocol/template_frame.h"
 
 namespace termlink {
 namespace {

@@ -1,4 +1,4 @@
-#include "text_scan.h"
+#include "protocol/text_scan.h"
 
 #include <cstdint>
 #include <cstring>

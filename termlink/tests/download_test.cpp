@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "api/caller_blocks.h"
 #include "protocol/download.h"
 #include "protocol/exchange.h"
 #include "protocol/list_format.h"
@@ -82,7 +83,7 @@ class Downloads : public ::testing::Test {
     if (!downloadAll(kSno, formatText(personList().request, sno(kSno)), personList().endMarker, text))
       return false;
     void* array = nullptr;
-    const bool ok = parseWholeList(text, kSno, personList(), &count, &array);
+    const bool ok = parseWholeList(text, kSno, personList(), callerBlocks(), &count, &array);
     if (array != nullptr) {
       const auto* p = static_cast<PersonInfo*>(array);
       persons.assign(p, p + count);
@@ -123,7 +124,7 @@ TEST_F(Downloads, BlockingListBiggerThanTheOldBuffersArrivesWhole) {
   EXPECT_GT(text.size(), 2500000u);
   std::int32_t count = 0;
   void* array = nullptr;
-  ASSERT_TRUE(parseWholeList(text, kSno, clockingList(), &count, &array));
+  ASSERT_TRUE(parseWholeList(text, kSno, clockingList(), callerBlocks(), &count, &array));
   EXPECT_EQ(count, 70000);
   const auto* last = static_cast<ClockingRecord*>(array) + 69999;
   EXPECT_EQ(std::string(last->Time), terminal->records().back().time);
@@ -156,7 +157,7 @@ TEST_F(Downloads, ConnectionDroppedInMidListFails) {
 TEST_F(Downloads, BackgroundSlicesAddUpToTheWholeList) {
   terminal->setPersons(somePersons(3000));
   overTcp();
-  CKT_DownloadHandle handle = startDownload(kSno, personList());
+  CKT_DownloadHandle handle = startDownload(kSno, personList(), callerBlocks());
   ASSERT_NE(handle, nullptr);
   const Slices s = pollPersons(handle);
   EXPECT_EQ(s.result, 1);
@@ -170,7 +171,7 @@ TEST_F(Downloads, BackgroundListOnAPacedSerialLineShowsProgress) {
   SimOptions paced;
   paced.baud = 9600;
   overSerial(paced);
-  CKT_DownloadHandle handle = startDownload(kSno, personList());
+  CKT_DownloadHandle handle = startDownload(kSno, personList(), callerBlocks());
   ASSERT_NE(handle, nullptr);
   const Slices s = pollPersons(handle);
   EXPECT_EQ(s.result, 1);
@@ -205,7 +206,7 @@ TEST_F(Downloads, BackgroundListWhoseLastPieceIsShortStillCompletes) {
     return request.ends_with(",ygdata)") ? list : reply;
   };
   overSerial(options);
-  const Slices s = pollPersons(startDownload(kSno, personList()));
+  const Slices s = pollPersons(startDownload(kSno, personList(), callerBlocks()));
   EXPECT_EQ(s.result, 1);
   EXPECT_EQ(s.persons.size(), static_cast<std::size_t>(persons));
 }
@@ -213,7 +214,7 @@ TEST_F(Downloads, BackgroundListWhoseLastPieceIsShortStillCompletes) {
 TEST_F(Downloads, HandleIsRefusedOnceTheDownloadHasEnded) {
   terminal->setPersons(somePersons(3));
   overTcp();
-  CKT_DownloadHandle handle = startDownload(kSno, personList());
+  CKT_DownloadHandle handle = startDownload(kSno, personList(), callerBlocks());
   ASSERT_EQ(pollPersons(handle).result, 1);
   std::int32_t total = 7, count = 7;
   void* array = reinterpret_cast<void*>(1);
@@ -226,7 +227,7 @@ TEST_F(Downloads, HandleIsRefusedOnceTheDownloadHasEnded) {
 
 TEST_F(Downloads, BackgroundDownloadOfAnEmptyTerminalCompletesAtOnce) {
   overTcp();
-  const Slices s = pollPersons(startDownload(kSno, personList()));
+  const Slices s = pollPersons(startDownload(kSno, personList(), callerBlocks()));
   EXPECT_EQ(s.result, 1);
   EXPECT_EQ(s.total, 0);
   EXPECT_TRUE(s.persons.empty());
@@ -247,7 +248,7 @@ TEST_F(Downloads, BackgroundDownloadFailsOnBrokenLists) {
     terminal->setPersons(somePersons(200));
     CKT_SetRespTimeouts(200, 3000);
     overSerial(c.options);
-    const Slices s = pollPersons(startDownload(kSno, personList()));
+    const Slices s = pollPersons(startDownload(kSno, personList(), callerBlocks()));
     EXPECT_EQ(s.result, 0);
     resetLibrary();
     line.reset();
@@ -259,7 +260,7 @@ TEST_F(Downloads, DownloadsHoldOffOtherCommandsUntilTheyEnd) {
   SimOptions paced;
   paced.baud = 9600;
   overSerial(paced);
-  CKT_DownloadHandle handle = startDownload(kSno, personList());
+  CKT_DownloadHandle handle = startDownload(kSno, personList(), callerBlocks());
   std::this_thread::sleep_for(50ms);
   ReplyArea reply(200);
   ASSERT_TRUE(exchange(kSno, formatText("(%u,setdoor,1)", sno(kSno)), reply, 400));

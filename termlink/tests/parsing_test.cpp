@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "api/caller_blocks.h"
 #include "protocol/list_format.h"
 #include "protocol/list_progress.h"
 #include "protocol/realtime.h"
@@ -98,11 +99,11 @@ struct Persons {
 Persons readPersons(const std::string& text) {
   Persons out{};
   void* array = reinterpret_cast<void*>(1);
-  out.ok = parseWholeList(text, 5, personList(), &out.count, &array);
+  out.ok = parseWholeList(text, 5, personList(), callerBlocks(), &out.count, &array);
   if (array != reinterpret_cast<void*>(1) && array != nullptr) {
     const auto* p = static_cast<PersonInfo*>(array);
     out.records.assign(p, p + out.count);
-    std::free(array);
+    releaseCallerBlock(array);
   }
   return out;
 }
@@ -124,7 +125,8 @@ TEST(WholeList, PersonsWithAndWithoutNames) {
 TEST(WholeList, EmptyTerminalGivesCountZeroAndNoArray) {
   void* array = reinterpret_cast<void*>(1);
   std::int32_t count = -1;
-  EXPECT_TRUE(parseWholeList("(5,ygdata,0)\r\n(5,ygdataend)\r\n", 5, personList(), &count, &array));
+  EXPECT_TRUE(parseWholeList("(5,ygdata,0)\r\n(5,ygdataend)\r\n", 5, personList(), callerBlocks(),
+                             &count, &array));
   EXPECT_EQ(count, 0);
   EXPECT_EQ(array, nullptr);
 }
@@ -158,18 +160,18 @@ TEST(WholeList, ClockingRecordsTakeTheRequestedSerialNumber) {
   std::int32_t count = 0;
   ASSERT_TRUE(parseWholeList(
       "(77,kqdata,1)\r\n(77,kq,5,2009-06-03 09:20:52,1)\r\n(77,kqdataend)\r\n", 77, clockingList(),
-      &count, &array));
+      callerBlocks(), &count, &array));
   ASSERT_EQ(count, 1);
   const auto* r = static_cast<ClockingRecord*>(array);
   EXPECT_EQ(r->Sno, 77);
   EXPECT_EQ(r->PersonID, 5);
   EXPECT_EQ(r->Value, 1);
   EXPECT_STREQ(r->Time, "2009-06-03 09:20:52");
-  std::free(array);
+  releaseCallerBlock(array);
 
   EXPECT_FALSE(parseWholeList(
       "(77,kqdata,1)\r\n(77,kq,5,2009-06-03 09:20:52.5,1)\r\n(77,kqdataend)\r\n", 77,
-      clockingList(), &count, &array))
+      clockingList(), callerBlocks(), &count, &array))
       << "a time text of 20 bytes";
 }
 
@@ -354,10 +356,10 @@ Fed feed(const std::string& text, std::size_t piece, std::int32_t serial = 77) {
     std::int32_t count = 0;
     void* array = nullptr;
     out.result = readListProgress(progress, std::string_view(text).substr(0, have), state,
-                                  &out.total, &count, &array);
+                                  callerBlocks(), &out.total, &count, &array);
     const auto* r = static_cast<ClockingRecord*>(array);
     if (r != nullptr) out.records.insert(out.records.end(), r, r + count);
-    std::free(array);
+    releaseCallerBlock(array);
     if (state == TransferState::complete && out.result == 2) break;  // would never end
   }
   return out;
@@ -394,7 +396,9 @@ TEST(ListProgress, ListsThatAreNotTheOneAskedFor) {
   p.format = &clockingList();
   std::int32_t total = 0, count = 0;
   void* array = nullptr;
-  EXPECT_EQ(readListProgress(p, "(77,kqdata,3)\r\n", TransferState::failed, &total, &count, &array), 0);
+  EXPECT_EQ(readListProgress(p, "(77,kqdata,3)\r\n", TransferState::failed, callerBlocks(), &total,
+                             &count, &array),
+            0);
 }
 
 }  // namespace

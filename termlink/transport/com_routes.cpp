@@ -1,12 +1,12 @@
-#include "com_routes.h"
+#include "transport/com_routes.h"
 
 #include <array>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "locks.h"
-#include "serial_port.h"
+#include "transport/locks.h"
+#include "transport/serial_port.h"
 
 namespace termlink {
 namespace {

@@ -1,4 +1,4 @@
-#include "locks.h"
+#include "transport/locks.h"
 
 namespace termlink {
 

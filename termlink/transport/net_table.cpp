@@ -1,8 +1,8 @@
-#include "net_table.h"
+#include "transport/net_table.h"
 
 #include <unistd.h>
 
-#include "locks.h"
+#include "transport/locks.h"
 
 namespace termlink {
 namespace {
@@ -43,6 +43,11 @@ void removeSocket(int socket) {
       return;
     }
   }
+}
+
+void dropConnection(int socket) {
+  removeSocket(socket);  // before closing: the number may be reused at once
+  ::close(socket);
 }
 
 std::vector<std::int32_t> connectedSerialNumbers() {

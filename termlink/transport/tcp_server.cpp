@@ -1,4 +1,4 @@
-#include "tcp_server.h"
+#include "transport/tcp_server.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -12,20 +12,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
-#include <string>
 #include <system_error>
 #include <thread>
 
-#include "net_table.h"
-#include "protocol/exchange.h"
-#include "protocol/realtime.h"
+#include "transport/net_table.h"
 
 namespace termlink {
 namespace {
 
-constexpr int kIdentifyAttempts = 4;
-constexpr int kIdentifyPauseMs = 250;
-constexpr std::size_t kIdentifyCapacity = 200;
 constexpr int kReceivePassPauseMs = 30;
 
 struct ServerState {
@@ -33,6 +27,7 @@ struct ServerState {
   std::atomic<int> listener{-1};   // the listening socket, -1 while the server is not running
   std::atomic<bool> receiveRun{false};
   std::atomic<bool> stopping{false};
+  NetServerHandlers handlers{};    // set before the threads start, read only by them
   std::thread acceptThread;
   std::thread receiveThread;
 };
@@ -42,38 +37,6 @@ ServerState& server() {
   return s;
 }
 
-// The serial number that starts right after the "(" of an identification reply; 0 when no digit
-// follows.
-std::int32_t reportedSerialNumber(const char* reply, std::size_t size) {
-  std::uint32_t number = 0;
-  for (std::size_t i = 1; i < size && reply[i] >= '0' && reply[i] <= '9'; ++i)
-    number = number * 10u + static_cast<std::uint32_t>(reply[i] - '0');
-  return static_cast<std::int32_t>(number);
-}
-
-// Asks a new connection who it is; files it, keeps it idle (serial number already filed) or
-// closes it (no answer, or no serial number).
-void identify(int socket) {
-  const int flags = ::fcntl(socket, F_GETFL);
-  ::fcntl(socket, F_SETFL, flags | O_NONBLOCK);
-  char reply[kIdentifyCapacity + 1];
-  std::size_t received = 0;
-  bool answered = false;
-  for (int attempt = 0; attempt < kIdentifyAttempts && !answered; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(kIdentifyPauseMs));
-    if (server().stopping) break;
-    if (!tcpExchange(socket, "(0,sysinfo)", reply, kIdentifyCapacity, received))
-      return;  // the exchange has closed the socket
-    answered = received > 2 && reply[0] == '(';
-  }
-  const std::int32_t sno = answered ? reportedSerialNumber(reply, received) : 0;
-  if (sno == 0 || server().stopping) {  // a server being stopped files nothing more
-    ::close(socket);
-    return;
-  }
-  if (!fileConnection(sno, socket)) keepIdleConnection(socket);
-}
-
 void acceptLoop(int listener) {
   for (;;) {
     const int socket = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -81,7 +44,8 @@ void acceptLoop(int listener) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       break;
     }
-    identify(socket);
+    ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK);
+    server().handlers.accepted(socket);
   }
   ServerState& s = server();
   s.receiveRun = false;
@@ -92,7 +56,7 @@ void acceptLoop(int listener) {
 
 void receiveLoop() {
   while (server().receiveRun) {
-    collectNetRealtime();
+    server().handlers.receivePass();
     std::this_thread::sleep_for(std::chrono::milliseconds(kReceivePassPauseMs));
   }
 }
@@ -114,7 +78,7 @@ int tcpServerPort() {
   return kDefaultTcpPort;
 }
 
-int startNetServer() {
+int startNetServer(const NetServerHandlers& handlers) {
   ServerState& s = server();
   std::lock_guard lock(s.mutex);
   if (s.listener >= 0) return -1;
@@ -135,6 +99,7 @@ int startNetServer() {
   }
   closeAllConnections();
 
+  s.handlers = handlers;
   s.stopping = false;
   s.receiveRun = true;
   s.listener = listener;
@@ -168,6 +133,8 @@ void stopNetServer() {
 }
 
 bool netServerRunning() { return server().listener >= 0; }
+
+bool netServerStopping() { return server().stopping; }
 
 void joinNetServer() {
   stopNetServer();

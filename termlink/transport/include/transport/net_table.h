@@ -16,6 +16,9 @@ bool fileConnection(std::int32_t sno, int socket);
 int findSocket(std::int32_t sno);
 // Removes the first entry with this socket, if any (the caller closes the socket).
 void removeSocket(int socket);
+// Removes the entry of this socket, if any, and closes it: a connection that failed, or one that
+// was never filed.
+void dropConnection(int socket);
 // The filed serial numbers in table order.
 std::vector<std::int32_t> connectedSerialNumbers();
 // The filed entries in table order.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "list_format.h"
+#include "protocol/list_format.h"
 
 namespace termlink {
 
@@ -23,10 +23,11 @@ enum class TransferState { running, complete, failed };
 
 // One progress call over `text`, every byte received so far. Sets *total to the announced count
 // and hands out the records of the lines complete since the previous call in *records (a new
-// array of *count records, released with CKT_FreeMemory; null when none). Returns 2 while more
+// array of *count records from `blocks`; null when none). Returns 2 while more
 // is to come, 1 when the end line was read, 0 for a failed transfer or a text that is not the
 // list (a header of another serial number, a line that does not read).
 int readListProgress(ListProgress& progress, std::string_view text, TransferState state,
-                     std::int32_t* total, std::int32_t* count, void** records);
+                     const BlockAllocator& blocks, std::int32_t* total, std::int32_t* count,
+                     void** records);
 
 }  // namespace termlink

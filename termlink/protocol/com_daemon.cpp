@@ -1,4 +1,4 @@
-#include "com_daemon.h"
+#include "protocol/com_daemon.h"
 
 #include <atomic>
 #include <chrono>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "exchange.h"
+#include "protocol/exchange.h"
 
 namespace termlink {
 

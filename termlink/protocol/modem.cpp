@@ -1,4 +1,4 @@
-#include "modem.h"
+#include "protocol/modem.h"
 
 #include <chrono>
 #include <mutex>
@@ -6,9 +6,9 @@
 #include <string_view>
 #include <thread>
 
-#include "locks.h"
 #include "protocol/exchange.h"
 #include "protocol/reply_tests.h"
+#include "transport/locks.h"
 
 namespace termlink {
 namespace {

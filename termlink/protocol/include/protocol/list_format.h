@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/block_allocator.h"
+
 namespace termlink {
 
 struct ListFormat {
@@ -40,10 +42,10 @@ const ListFormat& clockingList();
 // Reads a whole list text (a finished blocking download) for serial number `sno`.
 // Returns false, leaving *count and *records untouched, when the header does not read; else
 // stores the announced count in *count, and on success hands out a new array of that many
-// records in *records (null when the count is 0; released with CKT_FreeMemory). A record line
+// records in *records (from `blocks`; null when the count is 0). A record line
 // that does not read, one of another serial number, or anything but the exact end line after the
 // records fails the list: *records is set to null and false returned (the count stays).
 bool parseWholeList(std::string_view text, std::int32_t sno, const ListFormat& format,
-                    std::int32_t* count, void** records);
+                    const BlockAllocator& blocks, std::int32_t* count, void** records);
 
 }  // namespace termlink

@@ -11,8 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "api/termlink.h"
-#include "list_format.h"
+#include "termlink.h"
+#include "protocol/block_allocator.h"
+#include "protocol/list_format.h"
 
 namespace termlink {
 
@@ -36,16 +37,19 @@ bool downloadAll(std::int32_t sno, std::string_view request, std::string_view en
 
 // A blocking list command: downloads the list of `format` from `sno` and reads it, as
 // parseWholeList says (false with the outputs untouched also when the download failed). Lines
-// are read while the rest of the list is still arriving.
-bool downloadList(std::int32_t sno, const ListFormat& format, std::int32_t* count, void** records);
+// are read while the rest of the list is still arriving, into a block from `blocks`.
+bool downloadList(std::int32_t sno, const ListFormat& format, const BlockAllocator& blocks,
+                  std::int32_t* count, void** records);
 
-// Starts a background download of `format`'s list from `sno` on a thread of its own. Returns the
-// new handle, or null when the thread could not be started.
-CKT_DownloadHandle startDownload(std::int32_t sno, const ListFormat& format);
+// Starts a background download of `format`'s list from `sno` on a thread of its own; its records
+// are handed out in blocks from `blocks`, which outlives the download. Returns the new handle, or
+// null when the thread could not be started.
+CKT_DownloadHandle startDownload(std::int32_t sno, const ListFormat& format,
+                                 const BlockAllocator& blocks);
 
 // One progress call on a background download: 2 in progress, 1 complete, 0 failed or an unknown
 // or finished handle. *total gets the announced count; *count and *records the records read
-// since the previous call (a new array released with CKT_FreeMemory, or null). After 1 or 0 the
+// since the previous call (a new array from the download's allocator, or null). After 1 or 0 the
 // handle is gone.
 int downloadProgress(CKT_DownloadHandle handle, std::int32_t* total, std::int32_t* count,
                      void** records);
