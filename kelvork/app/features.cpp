@@ -7,6 +7,7 @@
 #include "params_wiring.h"
 #include "maintenance_wiring.h"
 #include "programs_wiring.h"
+#include "shifts_wiring.h"
 
 namespace kelvork {
 
@@ -18,6 +19,9 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
 
     // Attendance: the parameters, loaded after login and every new connection (C1).
     params::wire(program, dm);
+
+    // Attendance: time periods and shift cycles (B2).
+    shifts::wire(program, dm);
 
     // Data maintenance: clearing expired data (C3), compaction (Y1), backup (B3), initialisation (X2).
     maintenance::wire(program, dm);
