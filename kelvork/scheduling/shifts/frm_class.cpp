@@ -100,7 +100,7 @@ TFrmClass::TFrmClass(Database& db, int classShiftType, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmClass"));
     setWindowTitle(QStringLiteral("班次设定"));
-    resize(760, 520);
+    resize(800, 540);
 
     periodModel_ = new PeriodModel(this);
     cycleModel_ = new CycleModel(this);
@@ -275,14 +275,16 @@ QWidget* TFrmClass::buildCycleTab()
     B_Clear = named<QToolButton>(tab, "B_Clear");
     B_Clear->setText(QStringLiteral("清除时间段"));
 
-    auto* fields = new QHBoxLayout;
-    fields->addWidget(label(tab, "Label15", QStringLiteral("班次名称:")));
-    fields->addWidget(B_name, 1);
-    fields->addWidget(label(tab, "Label16", QStringLiteral("周期数:")));
-    fields->addWidget(B_zq);
-    fields->addWidget(label(tab, "Label17", QStringLiteral("周期单位:")));
-    fields->addWidget(B_dw);
-    fields->addWidget(cbAutoClass);
+    // The name on a line of its own (names run up to 50 characters), the length below it.
+    auto* fields = new QGridLayout;
+    fields->addWidget(label(tab, "Label15", QStringLiteral("班次名称:")), 0, 0);
+    fields->addWidget(B_name, 0, 1, 1, 5);
+    fields->addWidget(label(tab, "Label16", QStringLiteral("周期数:")), 1, 0);
+    fields->addWidget(B_zq, 1, 1);
+    fields->addWidget(label(tab, "Label17", QStringLiteral("周期单位:")), 1, 2);
+    fields->addWidget(B_dw, 1, 3);
+    fields->addWidget(cbAutoClass, 1, 4);
+    fields->setColumnStretch(5, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(B_Add);
     buttons->addWidget(B_Del);
