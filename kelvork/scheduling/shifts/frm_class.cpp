@@ -30,7 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <algorithm>
 
 namespace kelvork::shifts {
 
@@ -38,7 +38,7 @@ namespace {
 
 using ui::named;
 
-// hh:mm with the first hour digit optional; a blank field reads "  :  ".
+// hh:mm; a blank field shows "__:__" and reads as ":" (no time), which the save refuses.
 const QString kTimeMask = QStringLiteral("99:99;_");
 
 QLabel* label(QWidget* parent, const char* name, const QString& text)
