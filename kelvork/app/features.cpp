@@ -9,6 +9,7 @@
 #include "params_wiring.h"
 #include "programs_wiring.h"
 #include "records_wiring.h"
+#include "shifts_wiring.h"
 
 namespace kelvork {
 
@@ -20,8 +21,9 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     oplog::wire(program, dm);
     params::wire(program, dm);
 
-    // Shifts and scheduling: the holidays (R1).
+    // Shifts and scheduling: the holidays (R1); time periods and shift cycles (B2).
     scheduling::wireHolidays(program, dm);
+    shifts::wire(program, dm);
 
     // Data maintenance: the punch import (I1); clearing expired data (C3), compaction (Y1),
     // backup (B3), initialisation (X2).
