@@ -346,6 +346,8 @@ Cell106=备注
 [Report_Rec]
 Cell100=员工考勤记录表
 Cell101=考勤次数:
+TimeCaption=考勤时间
+TypeCaption=考勤状态
 [Report_Day]
 Cell100=员工每日考勤统计表
 Cell101=姓名

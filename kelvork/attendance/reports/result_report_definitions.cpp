@@ -98,7 +98,7 @@ ReportDefinition punches()
         .keyColumn = QStringLiteral("Ucode"),
         .headerColumns = {QStringLiteral("Udept"), QStringLiteral("Uname"), QStringLiteral("Ucode")},
         .footerCaption = QStringLiteral("[Cell101] [Count]")};
-    def.fields = {text("Checktime", "", 1), text("Utypename", "", 1)};
+    def.fields = {text("Checktime", "[TimeCaption]", 1), text("Utypename", "[TypeCaption]", 1)};
     return def;
 }
 

@@ -131,6 +131,13 @@ void setPunches(VariableTable& vars, const ReportContext& context)
     vars.set(
         cell(101),
         texts::lookup(QStringLiteral("Report_Rec"), QStringLiteral("Cell101"), QStringLiteral("考勤次数:")));
+    // The two columns' captions (the report's own, not asked of the screen).
+    vars.set(QStringLiteral("TimeCaption"),
+             texts::lookup(QStringLiteral("Report_Rec"), QStringLiteral("TimeCaption"),
+                           QStringLiteral("考勤时间")));
+    vars.set(QStringLiteral("TypeCaption"),
+             texts::lookup(QStringLiteral("Report_Rec"), QStringLiteral("TypeCaption"),
+                           QStringLiteral("考勤状态")));
 }
 
 void setDaily(VariableTable& vars, const ReportContext& context)
