@@ -291,6 +291,10 @@ PrintTime=打印时间：[Date] [Time]
 Report_OP=制表：
 Report_Date=至
 Report_Dept=部门：
+ARecordTitle=考勤记录异常情况
+ASchedule=班次异常情况
+AOther=其他异常情况
+ACount=考勤统计
 
 [FrmPreview]
 FrmPreview.Caption=打印预览
