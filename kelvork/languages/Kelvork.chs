@@ -320,6 +320,13 @@ SpeedButton1.Caption=...
 [ReportSource]
 PageNumber=第 [Page] 页 / 共 [Pages] 页
 PrintTime=打印时间：[Date] [Time]
+Report_OP=制表：
+Report_Date=至
+Report_Dept=部门：
+ARecordTitle=考勤记录异常情况
+ASchedule=班次异常情况
+AOther=其他异常情况
+ACount=考勤统计
 
 [FrmPreview]
 FrmPreview.Caption=打印预览
@@ -415,3 +422,45 @@ S_Exit.Caption=取消(&C)
 DB_TimeColumn1.Caption=时段名称
 DB_TimeColumn2.Caption=上班时间
 DB_TimeColumn3.Caption=下班时间
+[Report_Stat]
+Cell100=员工考勤统计总表
+Cell101=姓名
+Cell102=工号
+Cell103=应到
+Cell104=实到
+Cell105=旷工
+Cell106=迟到
+Cell107=早退
+Cell108=加班
+Cell109=自由加班
+Cell110=外出
+Cell111=公出
+Cell112=请假
+Cell113=未签到
+Cell114=未签退
+Cell115=工作时间
+Cell116=出勤率
+Cell117=次
+Cell118=次
+Cell119=小时
+Cell120=小计
+Cell121=合计
+[Report_Abnormal]
+Cell100=员工考勤异常表
+Cell101=姓名
+Cell102=工号
+Cell103=异常日期/时间
+Cell104=异常类型
+Cell105=时长
+Cell106=备注
+[Report_Rec]
+Cell100=员工考勤记录表
+Cell101=考勤次数:
+TimeCaption=考勤时间
+TypeCaption=考勤状态
+[Report_Day]
+Cell100=员工每日考勤统计表
+Cell101=姓名
+Cell102=工号
+Cell103=备注： /:正常   >:迟到  <:早退  -:旷工  [:未签到  ]:未签退    :休息  +:加班  BL:公出  L:请假
+DaysNotShown=本表只列出前 31 天（至 %1），以后的日期未列出。

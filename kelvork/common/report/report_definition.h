@@ -42,6 +42,12 @@ enum class Summary {
     Count,   // the number of rows
 };
 
+// How numbers, sums and averages are rounded to a field's decimals.
+enum class Rounding {
+    HalfAwayFromZero, // 0.5 -> 1, 1.5 -> 2
+    HalfToEven,       // 0.5 -> 0, 1.5 -> 2: as the calculation rounds its figures
+};
+
 // One printed column.
 struct Field {
     QString column {};  // the row source's column (case-insensitive)
@@ -49,6 +55,7 @@ struct Field {
     double width = 1;   // share of the printable width, relative to the other fields
     Qt::Alignment alignment = Qt::AlignLeft;
     int decimals = -1; // numbers with this many decimals; -1: the shortest exact form (5.5, 16)
+    Rounding rounding = Rounding::HalfAwayFromZero; // to `decimals`, for values, sums and averages
     QString suffix {}; // after every non-empty value and after its sums and averages ("%")
     Summary summary = Summary::None;
     // Turns a value into its text instead of the rules above (decimals and suffix then unused for

@@ -12,13 +12,16 @@ namespace kelvork::report {
 
 namespace {
 
-QString numberText(double value, int decimals)
+QString numberText(double value, int decimals, Rounding rounding)
 {
     static constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (decimals >= 0) {
         decimals = std::min(decimals, 9);
         const double scale = kPowersOfTen[decimals];
-        const double rounded = std::round(value * scale) / scale; // half away from zero
+        const double scaled = value * scale;
+        // nearbyint rounds an exact half to the even neighbour (the default rounding mode).
+        const double rounded =
+            (rounding == Rounding::HalfToEven ? std::nearbyint(scaled) : std::round(scaled)) / scale;
         return QString::number(rounded == 0 ? 0.0 : rounded, 'f', decimals);
     }
     // Sums of day fractions carry binary noise (0.30000000000000004): six decimals are plenty.
@@ -55,7 +58,7 @@ QString fieldText(const Field& field, const QVariant& value)
         return {};
     QString text;
     if (isNumber(value))
-        text = numberText(value.toDouble(), field.decimals);
+        text = numberText(value.toDouble(), field.decimals, field.rounding);
     else if (value.typeId() == QMetaType::QDateTime)
         text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     else if (value.typeId() == QMetaType::QDate)
@@ -82,9 +85,9 @@ QString summaryText(const Field& field, double sum, int rows)
     case Summary::None:
         return {};
     case Summary::Sum:
-        return numberText(sum, field.decimals) + field.suffix;
+        return numberText(sum, field.decimals, field.rounding) + field.suffix;
     case Summary::Average:
-        return rows == 0 ? QString() : numberText(sum / rows, field.decimals) + field.suffix;
+        return rows == 0 ? QString() : numberText(sum / rows, field.decimals, field.rounding) + field.suffix;
     case Summary::Count:
         return QString::number(rows);
     }

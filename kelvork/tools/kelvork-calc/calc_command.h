@@ -5,13 +5,9 @@
 #include <ostream>
 
 #include "calc_options.h"
+#include "calc_run.h"
 
 namespace kelvork::calc {
-
-// Exit statuses.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitDatabase = 1; // the database cannot be opened, made or read
-inline constexpr int kExitArguments = 2;
 
 // Runs `options`. The table goes to `out` unless options.out names a file (then the file is
 // replaced atomically, and only when everything succeeded). Failures print one line to `err` and
