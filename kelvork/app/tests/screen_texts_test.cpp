@@ -7,7 +7,12 @@
 #include "language_check.h"
 #include "message_box.h"
 #include "sys_config.h"
+#include "texts.h"
+#include "apply_texts.h"
 
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,4 +34,40 @@ TEST(ScreenTexts, LanguageFilesHoldTheShellScreensKeys)
     EXPECT_EQ(languages::missingScreenKeys(&about, "FrmAbout").join("\n").toStdString(), "");
     shell::TFrmDataLink link(config::defaultConnectionString(home.path() + u'/'));
     EXPECT_EQ(languages::missingScreenKeys(&link, "FrmDataLink").join("\n").toStdString(), "");
+}
+
+// In every language each menu, and the menu bar, gives each access key (the letter after '&') to
+// one item only: with two, Alt and the letter would only move between them.
+TEST(ScreenTexts, EveryMenuGivesEachAccessKeyToOneItem)
+{
+    QTemporaryDir home;
+    config::setProgramFolder(home.path() + u'/');
+    ui::ScopedMessageBoxHook hook([](ui::MessageKind, const QString&, const QString&) { return true; });
+    const auto accessKey = [](const QString& caption) -> QChar {
+        const qsizetype at = caption.indexOf(u'&');
+        return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toLower() : QChar();
+    };
+    for (int language : {1, 2, 3}) {
+        texts::configure(languages::sourceFolder(), language);
+        TDM dm;
+        shell::Frmmain w(dm);
+        texts::applyToScreen(&w, "Frmmain");
+        std::vector<std::pair<QString, QList<QAction*>>> menus{{"MainMenu1", w.menuBar()->actions()}};
+        for (QMenu* menu : w.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            menus.emplace_back(menu->objectName(), menu->actions());
+        for (const auto& [menuName, actions] : menus) {
+            QHash<QChar, QString> taken;
+            for (QAction* a : actions) {
+                const QChar key = accessKey(a->text());
+                if (key.isNull())
+                    continue;
+                EXPECT_FALSE(taken.contains(key)) << "language " << language << ", menu " << menuName.toStdString()
+                                                  << ": '" << a->text().toStdString() << "' and '"
+                                                  << taken.value(key).toStdString() << "'";
+                taken.insert(key, a->text());
+            }
+        }
+        dm.close();
+    }
+    texts::configure(home.path(), 1);
 }
