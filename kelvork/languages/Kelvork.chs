@@ -272,3 +272,14 @@ Label1.Caption=截止日期:
 GroupBox1.Caption=选择要清除数据的截止日期
 S_Clear.Caption=清除数据
 S_Close.Caption=关闭
+[FrmInUser]
+Line1=记录有误：
+Line2=更新有误:
+Line3=开始导入数据……
+Line4=导入完成！
+Line5=员工资料总数：%d ；导入成功：%d
+NotPermitted=无权修改该部门的员工
+TooLong=%s 超出长度
+BadDate=聘用日期无效：%s
+UnknownDept=部门名称不存在，已放入部门“%s”：
+RowsNotRead=最多导入20000条记录，第 %d 行起未读入
