@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <map>
+#include <ostream>
 #include <vector>
 
 namespace kelvork::personnel::testing {
@@ -27,3 +28,6 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 
 } // namespace kelvork::personnel::testing
+
+// Readable failures of QString comparisons in the import tests.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
