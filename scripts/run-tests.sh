@@ -24,31 +24,42 @@ if [ "${KELVORK_SKIP_SANITIZERS:-0}" != "1" ]; then
   (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$(nproc)" --timeout 900)
 
-  # Termlink's parsers of terminal input under libFuzzer (clang, address + undefined behaviour),
-  # each for a bounded time from its seeds, copied so that the repository is never written.
-  # A crash fails the run; the input that caused it is kept in build-fuzz/fuzz-findings.
+  # The parsers of outside input under libFuzzer (clang, address + undefined behaviour): Termlink's
+  # parsers of terminal input and the readers of employee import files, each for a bounded time
+  # from its seeds, copied so that the repository is never written. A crash fails the run; the
+  # input that caused it is kept in build-fuzz/fuzz-findings.
   cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELVORK_BUILD_GUI=OFF \
     -DKELVORK_BUILD_BENCHMARKS=OFF -DKELVORK_BUILD_FUZZERS=ON "${werror[@]}"
-  fuzzers=(replies lists progress templates realtime)
+  termlink_fuzzers=(replies lists progress templates realtime)
+  import_fuzzers=(text csv xlsx ods xls)
   cmake --build "$root/build-fuzz" -j "${KELVORK_JOBS:-$(nproc)}" \
-    --target "${fuzzers[@]/#/termlink_fuzz_}"
+    --target "${termlink_fuzzers[@]/#/termlink_fuzz_}" "${import_fuzzers[@]/#/import_fuzz_}"
   findings="$root/build-fuzz/fuzz-findings"
   mkdir -p "$findings"
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
-  for parser in "${fuzzers[@]}"; do
-    mkdir -p "$scratch/$parser"
-    cp -r "$root/termlink/fuzz/seeds/$parser/." "$scratch/$parser/"
-    echo "fuzzing Termlink's $parser for ${KELVORK_FUZZ_SECONDS:-20} s"
+  # fuzz NAME BINARY SEEDS: runs one target from a copy of its seeds.
+  fuzz() {
+    local name=$1 binary=$2 seeds=$3
+    mkdir -p "$scratch/$name"
+    cp -r "$seeds/." "$scratch/$name/"
+    echo "fuzzing $name for ${KELVORK_FUZZ_SECONDS:-20} s"
     if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      "$root/build-fuzz/bin/termlink_fuzz_$parser" -max_total_time="${KELVORK_FUZZ_SECONDS:-20}" \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/$parser-" \
-      "$scratch/$parser" >"$scratch/$parser.log" 2>&1; then
-      tail -n 60 "$scratch/$parser.log" >&2
-      echo "fuzzing Termlink's $parser found a fault; the input is in $findings" >&2
+      "$binary" -max_total_time="${KELVORK_FUZZ_SECONDS:-20}" \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
+      "$scratch/$name" >"$scratch/$name.log" 2>&1; then
+      tail -n 60 "$scratch/$name.log" >&2
+      echo "fuzzing $name found a fault; the input is in $findings" >&2
       exit 1
     fi
-    grep -E '^(Done|stat::number_of_executed_units)' "$scratch/$parser.log" || true
+    grep -E '^(Done|stat::number_of_executed_units)' "$scratch/$name.log" || true
+  }
+  for parser in "${termlink_fuzzers[@]}"; do
+    fuzz "termlink-$parser" "$root/build-fuzz/bin/termlink_fuzz_$parser" "$root/termlink/fuzz/seeds/$parser"
+  done
+  for reader in "${import_fuzzers[@]}"; do
+    fuzz "import-$reader" "$root/build-fuzz/bin/import_fuzz_$reader" \
+      "$root/kelvork/personnel/import/fuzz/seeds/$reader"
   done
 fi

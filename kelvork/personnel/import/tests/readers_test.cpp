@@ -159,6 +159,20 @@ TEST(XlsReader, ReadsTheFirstWorksheetOfAnExcel97Workbook)
     EXPECT_EQ(cellsOf(r.rows[2], 5), QStringList({"12345678901234567890", "李四", "", "", "1999-12-31"}));
 }
 
+// A damaged file on which the library itself reads outside its buffers (found by fuzzing). The
+// workbook is read in a child process: the program survives and reports an unreadable file.
+// Only under the address sanitizer does the fault stop the child for certain.
+TEST(XlsReader, AFileTheLibraryFaultsOnLeavesTheProgramRunning)
+{
+    const ReadResult r = readXls(QStringLiteral(KELVORK_IMPORT_FUZZ_SEEDS "/xls/library_fault.xls"));
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_FALSE(r.ok());
+#endif
+    if (!r.ok()) {
+        EXPECT_TRUE(r.rows.empty());
+    }
+}
+
 TEST(SpreadsheetReaders, AFileThatIsNoReadableSpreadsheetGivesAnErrorAndNoRows)
 {
     QTemporaryDir dir;
