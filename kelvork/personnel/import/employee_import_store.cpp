@@ -220,7 +220,8 @@ private:
         int affected = 0;
         DbStatus st;
         if (exists) {
-            st = db_.exec(updateStatement(r.setsName, r.setsDetails), p, &affected);
+            st = statement(updates_[r.setsName][r.setsDetails], updateStatement(r.setsName, r.setsDetails))
+                     .exec(p, &affected);
             if (st.ok() && affected == 0)
                 st = DbStatus::failure(QStringLiteral("the employee was deleted meanwhile"));
         } else {
@@ -231,7 +232,7 @@ private:
             p.set(QStringLiteral("Isrest"), 1);
             p.set(QStringLiteral("MgFlag"), 1);
             p.set(QStringLiteral("Groupid"), 0);
-            st = db_.exec(insertStatement(r.setsDetails), p);
+            st = statement(inserts_[r.setsDetails], insertStatement(r.setsDetails)).exec(p);
         }
         if (!st.ok())
             return refuse(r, Refusal::Database, st.message());
@@ -247,6 +248,14 @@ private:
             m.detail = depts_.lowestName;
             out_.messages.push_back(std::move(m));
         }
+    }
+
+    // Each statement is prepared once, when first needed, and run for every record of its kind.
+    Statement& statement(std::optional<Statement>& slot, const QString& sql)
+    {
+        if (!slot)
+            slot.emplace(db_.statement(sql));
+        return *slot;
     }
 
     // Commits the open batch. When the commit fails, none of its records is stored: each is
@@ -282,6 +291,8 @@ private:
     Departments depts_;
     QHash<QString, int> employees_;
     std::vector<Change> batch_;
+    std::optional<Statement> inserts_[2];    // by setsDetails
+    std::optional<Statement> updates_[2][2]; // by setsName, setsDetails
     bool batchOpen_ = false;
     size_t batchFirstMessage_ = 0;
     int inBatch_ = 0;

@@ -56,7 +56,7 @@ struct ImportOutcome {
 struct ImportOptions {
     // The departments the operator may change; unset: every department.
     std::optional<QSet<int>> permittedDepts;
-    int batchSize = 500;
+    int batchSize = 5000; // records per transaction: few commits (each waits for the disk), none too long
     // Called after each record with the count handled so far, to let the screen update.
     std::function<void(int handled)> progress;
 };

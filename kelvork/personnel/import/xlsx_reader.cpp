@@ -252,10 +252,9 @@ std::optional<Workbook> locateParts(ZipArchive& zip, QString& error)
 }
 
 // The text of one <c> element, positioned on its start; leaves the reader on its end.
-QString readCell(QXmlStreamReader& xml, const QStringList& strings,
+QString readCell(QXmlStreamReader& xml, const QXmlStreamAttributes& a, const QStringList& strings,
                  const std::vector<std::optional<SerialKind>>& kinds, bool date1904, QString& error)
 {
-    const QXmlStreamAttributes a = xml.attributes();
     const QString type = a.value(QLatin1String("t")).toString();
     const int style = a.value(QLatin1String("s")).toInt();
     QString value;
@@ -333,10 +332,11 @@ ReadResult readXlsx(const QByteArray& bytes)
             if (!SheetCollector::wantsRow(row))
                 break; // rows are in order: nothing further is read
         } else if (xml.name() == QLatin1String("c")) {
-            const CellRef ref = parseCellRef(xml.attributes().value(QLatin1String("r")));
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const CellRef ref = parseCellRef(attributes.value(QLatin1String("r")));
             column = ref.column >= 0 ? ref.column : column + 1;
             const int cellRow = ref.row > 0 ? ref.row : row;
-            const QString text = readCell(xml, strings, kinds, book->date1904, error);
+            const QString text = readCell(xml, attributes, strings, kinds, book->date1904, error);
             if (!error.isEmpty())
                 return ReadResult::failure(error);
             cells.set(cellRow, column, text);
