@@ -2,6 +2,7 @@
 // missing from the program, and one whose library is missing does not build.
 #include "feature_list.h"
 
+#include "in_user_wiring.h"
 #include "operators_wiring.h"
 #include "oplog_wiring.h"
 #include "params_wiring.h"
@@ -19,7 +20,9 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     // Attendance: the parameters, loaded after login and every new connection (C1).
     params::wire(program, dm);
 
-    // Data maintenance: clearing expired data (C3), compaction (Y1), backup (B3), initialisation (X2).
+    // Data maintenance: the employee import (M2), clearing expired data (C3), compaction (Y1),
+    // backup (B3), initialisation (X2).
+    personnel::wireEmployeeImport(program, dm);
     maintenance::wire(program, dm);
 
     // External programs: the terminal program (L4) and the registered programs after it.

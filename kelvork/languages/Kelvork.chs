@@ -101,6 +101,8 @@ InitSystemProcess1=正在初始化……
 InitSystemProcess2=初始化系统完成！
 NoFileHint=找不到指定的文件：%s ！
 RunFileFail=%s 运行出错！
+ErrorExcel=不能正确操作Excel文件。可能是该文件已被其他程序打开,或系统错误！
+OpenDialogInuserFilter=文本文档 (*.txt)|*.txt|Microsoft Excel 文件 (*.xls)|*.xls|Microsoft Excel 文件 (*.xlsx)|*.xlsx|OpenDocument 电子表格 (*.ods)|*.ods|逗号分隔文件 (*.csv)|*.csv
 
 [Frmmain]
 Frmmain.Caption=指纹考勤管理系统
@@ -283,3 +285,10 @@ TooLong=%s 超出长度
 BadDate=聘用日期无效：%s
 UnknownDept=部门名称不存在，已放入部门“%s”：
 RowsNotRead=最多导入20000条记录，第 %d 行起未读入
+FrmInUser.Caption=导入人员名单
+GroupBox1.Caption=选择员工资料文件
+Label1.Caption=选取文件:
+Label2.Caption=员工记录导入异常：
+SpeedButton1.Caption=...
+S_OK.Caption=确定(&O)
+S_Exit.Caption=取消(&C)
