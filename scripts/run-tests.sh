@@ -25,9 +25,9 @@ if [ "${KELVORK_SKIP_SANITIZERS:-0}" != "1" ]; then
     ctest --output-on-failure -j "$(nproc)" --timeout 900)
 
   # The parsers of outside input under libFuzzer (clang, address + undefined behaviour): Termlink's
-  # of terminal replies and Kelvork's punch-file reader, each for a bounded time from its seeds,
-  # copied so that the repository is never written. A crash fails the run; the input that caused it
-  # is kept in build-fuzz/fuzz-findings.
+  # of terminal replies, Kelvork's punch-file reader and the readers of employee import files, each
+  # for a bounded time from its seeds, copied so that the repository is never written. A crash
+  # fails the run; the input that caused it is kept in build-fuzz/fuzz-findings.
   cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKELVORK_BUILD_GUI=OFF \
     -DKELVORK_BUILD_BENCHMARKS=OFF -DKELVORK_BUILD_FUZZERS=ON "${werror[@]}"
@@ -39,6 +39,11 @@ if [ "${KELVORK_SKIP_SANITIZERS:-0}" != "1" ]; then
     "termlink_fuzz_templates termlink/fuzz/seeds/templates"
     "termlink_fuzz_realtime termlink/fuzz/seeds/realtime"
     "kelvork_fuzz_punch_file kelvork/records/fuzz/seeds"
+    "import_fuzz_text kelvork/personnel/import/fuzz/seeds/text"
+    "import_fuzz_csv kelvork/personnel/import/fuzz/seeds/csv"
+    "import_fuzz_xlsx kelvork/personnel/import/fuzz/seeds/xlsx"
+    "import_fuzz_ods kelvork/personnel/import/fuzz/seeds/ods"
+    "import_fuzz_xls kelvork/personnel/import/fuzz/seeds/xls"
   )
   targets=()
   for entry in "${fuzzers[@]}"; do targets+=("${entry%% *}"); done

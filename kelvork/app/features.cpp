@@ -3,6 +3,7 @@
 #include "feature_list.h"
 
 #include "holidays_wiring.h"
+#include "in_user_wiring.h"
 #include "maintenance_wiring.h"
 #include "operators_wiring.h"
 #include "oplog_wiring.h"
@@ -25,8 +26,9 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     scheduling::wireHolidays(program, dm);
     shifts::wire(program, dm);
 
-    // Data maintenance: the punch import (I1); clearing expired data (C3), compaction (Y1),
-    // backup (B3), initialisation (X2).
+    // Data maintenance: the employee import (M2), the punch import (I1); clearing expired data
+    // (C3), compaction (Y1), backup (B3), initialisation (X2).
+    personnel::wireEmployeeImport(program, dm);
     records::wire(program, dm);
     maintenance::wire(program, dm);
 

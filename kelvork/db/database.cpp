@@ -269,24 +269,52 @@ QSqlQuery Database::prepare(const QString& sql, const Params& params, DbStatus* 
     return q;
 }
 
+template <typename Step>
+DbStatus Database::alone(Step step)
+{
+    // On PostgreSQL a failed statement spoils the whole transaction; in SQLite only the statement
+    // fails and the transaction goes on (an import skips a refused duplicate and keeps the rest).
+    // A savepoint per statement gives the server the same behaviour.
+    if (!inTransaction_ || settings_.engine != Engine::PostgreSQL)
+        return step();
+    QSqlQuery mark(sqlDatabase());
+    mark.exec(QStringLiteral("SAVEPOINT kelvork_statement"));
+    const DbStatus st = step();
+    mark.exec(st.ok() ? QStringLiteral("RELEASE SAVEPOINT kelvork_statement")
+                      : QStringLiteral("ROLLBACK TO SAVEPOINT kelvork_statement"));
+    if (!st.ok())
+        mark.exec(QStringLiteral("RELEASE SAVEPOINT kelvork_statement"));
+    return st;
+}
+
 DbStatus Database::run(QSqlQuery& q, const QString& sql, const Params& params, bool execute)
 {
     if (!open_)
         return DbStatus::failure(QStringLiteral("The database is not connected."));
-    // On PostgreSQL a failed statement spoils the whole transaction; in SQLite only the statement
-    // fails and the transaction goes on (an import skips a refused duplicate and keeps the rest).
-    // A savepoint per statement gives the server the same behaviour.
-    if (execute && inTransaction_ && settings_.engine == Engine::PostgreSQL) {
-        QSqlQuery mark(sqlDatabase());
-        mark.exec(QStringLiteral("SAVEPOINT kelvork_statement"));
-        const DbStatus st = runStatement(q, sql, params, execute);
-        mark.exec(st.ok() ? QStringLiteral("RELEASE SAVEPOINT kelvork_statement")
-                          : QStringLiteral("ROLLBACK TO SAVEPOINT kelvork_statement"));
-        if (!st.ok())
-            mark.exec(QStringLiteral("RELEASE SAVEPOINT kelvork_statement"));
-        return st;
+    if (!execute)
+        return runStatement(q, sql, params, execute);
+    return alone([&] { return runStatement(q, sql, params, execute); });
+}
+
+DbStatus Database::bindAll(QSqlQuery& q, const QList<Placeholder>& placeholders, const Params& params)
+{
+    int position = 0; // by position, so that a statement run again binds its new values in place
+    for (const Placeholder& p : placeholders) {
+        bool found = false;
+        const QVariant v = params.value(p.name, &found);
+        if (!found)
+            return DbStatus::failure(QStringLiteral("The statement needs a value for :%1.").arg(p.name));
+        QVariant bound = bindValue(v, p.column, settings_.engine);
+        // An empty text stands for "no date" in a date-time column.
+        if (!p.column.isEmpty() && isDateTimeColumn(p.column) && bound.typeId() == QMetaType::QString &&
+            bound.toString().trimmed().isEmpty())
+            bound = QVariant(QMetaType(QMetaType::QString));
+        // The server reads a quoted true/false as a yes/no value.
+        if (settings_.engine == Engine::PostgreSQL && bound.typeId() == QMetaType::Bool)
+            bound = bound.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        q.bindValue(position++, bound);
     }
-    return runStatement(q, sql, params, execute);
+    return DbStatus::success();
 }
 
 DbStatus Database::runStatement(QSqlQuery& q, const QString& sql, const Params& params, bool execute)
@@ -301,26 +329,61 @@ DbStatus Database::runStatement(QSqlQuery& q, const QString& sql, const Params& 
     }
     if (!q.prepare(positionalSql(text)))
         return DbStatus::failure(engineText(q.lastError()));
-    for (const Placeholder& p : placeholders) {
-        bool found = false;
-        const QVariant v = params.value(p.name, &found);
-        if (!found)
-            return DbStatus::failure(QStringLiteral("The statement needs a value for :%1.").arg(p.name));
-        QVariant bound = bindValue(v, p.column, settings_.engine);
-        // An empty text stands for "no date" in a date-time column.
-        if (!p.column.isEmpty() && isDateTimeColumn(p.column) && bound.typeId() == QMetaType::QString &&
-            bound.toString().trimmed().isEmpty())
-            bound = QVariant(QMetaType(QMetaType::QString));
-        // The server reads a quoted true/false as a yes/no value.
-        if (settings_.engine == Engine::PostgreSQL && bound.typeId() == QMetaType::Bool)
-            bound = bound.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        q.addBindValue(bound);
-    }
+    if (DbStatus st = bindAll(q, placeholders, params); !st.ok())
+        return st;
     if (execute && !q.exec()) {
         QString message = engineText(q.lastError());
         return DbStatus::failure(message.isEmpty() ? QStringLiteral("The statement failed.") : message);
     }
     return DbStatus::success();
+}
+
+struct Statement::Prepared {
+    QSqlQuery query;
+    QList<Placeholder> placeholders;
+};
+
+Statement Database::statement(const QString& sql)
+{
+    Statement s(*this);
+    if (!open_) {
+        s.prepared_ = DbStatus::failure(QStringLiteral("The database is not connected."));
+        return s;
+    }
+    s.d_->query = QSqlQuery(sqlDatabase());
+    s.d_->placeholders = findPlaceholders(sql);
+    if (!s.d_->query.prepare(positionalSql(translate(sql))))
+        s.prepared_ = DbStatus::failure(engineText(s.d_->query.lastError()));
+    return s;
+}
+
+Statement::Statement(Database& db)
+    : db_(&db)
+    , d_(std::make_unique<Prepared>())
+{
+}
+
+Statement::Statement(Statement&&) noexcept = default;
+Statement& Statement::operator=(Statement&&) noexcept = default;
+Statement::~Statement() = default;
+
+DbStatus Statement::exec(const Params& params, int* rowsAffected)
+{
+    if (!prepared_.ok())
+        return prepared_;
+    if (!db_->isOpen())
+        return DbStatus::failure(QStringLiteral("The database is not connected."));
+    return db_->alone([&] {
+        if (DbStatus st = db_->bindAll(d_->query, d_->placeholders, params); !st.ok())
+            return st;
+        if (!d_->query.exec()) {
+            const QString message = engineText(d_->query.lastError());
+            return DbStatus::failure(message.isEmpty() ? QStringLiteral("The statement failed.") : message);
+        }
+        if (rowsAffected)
+            *rowsAffected = d_->query.numRowsAffected();
+        return DbStatus::success();
+    });
 }
 
 DbStatus Database::exec(const QString& sql, const Params& params, int* rowsAffected)

@@ -41,6 +41,7 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,7 @@ private:
 };
 
 class Database;
+class Statement;
 
 // The rows of one SELECT, read forward with next(). Column lookups ignore letter case. A query
 // that failed to run yields no rows; ok() and error() say why. Valid while its Database is open.
@@ -159,6 +161,10 @@ public:
     DbStatus exec(const QString& sql, const Params& params = {}, int* rowsAffected = nullptr);
     // Runs a SELECT; read the rows with Query::next().
     Query query(const QString& sql, const Params& params = {});
+    // A statement that changes rows, prepared once to be run for many rows (an import of
+    // thousands): the same translation and binding as exec(), without preparing the text again
+    // for every row. See Statement.
+    Statement statement(const QString& sql);
     // The first column of the first row, or a null QVariant when there is no row or on failure
     // (`status`, when given, tells which).
     QVariant scalar(const QString& sql, const Params& params = {}, DbStatus* status = nullptr);
@@ -178,6 +184,7 @@ public:
     QSqlQuery prepare(const QString& sql, const Params& params, DbStatus* status = nullptr);
 
 private:
+    friend class Statement;
     DbStatus openSqlite(bool createSchemaWhenMissing);
     DbStatus openPostgres();
     DbStatus fail(const QString& what);
@@ -186,12 +193,48 @@ private:
     DbStatus run(QSqlQuery& q, const QString& sql, const Params& params, bool execute);
     DbStatus control(const QString& statement); // BEGIN, COMMIT, ROLLBACK as they stand
     DbStatus runStatement(QSqlQuery& q, const QString& sql, const Params& params, bool execute);
+    // Binds `params` to the placeholders of the prepared `q`, in order.
+    DbStatus bindAll(QSqlQuery& q, const QList<struct Placeholder>& placeholders, const Params& params);
+    // Runs `step` on its own within an open transaction (a savepoint on PostgreSQL, see run()).
+    template <typename Step>
+    DbStatus alone(Step step);
 
     QString name_; // the Qt connection name, unique per object
     QString connectionString_;
     ConnectionSettings settings_;
     bool open_ = false;
     bool inTransaction_ = false;
+};
+
+// A statement prepared once and run with new values again and again:
+//
+//   kelvork::Statement add = db.statement("insert into Userinfo (Userid, Name) values (:Userid, :Name)");
+//   for (const Employee& e : employees)
+//       if (auto st = add.exec({{"Userid", e.id}, {"Name", e.name}}); !st.ok()) report(e, st.message());
+//
+// Each run fails alone, as exec() does (inside a transaction the others go on). Valid while its
+// Database stays open; not copyable.
+class Statement {
+public:
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    // Whether the text could be prepared; exec() reports the same failure otherwise.
+    const DbStatus& prepared() const { return prepared_; }
+    // Runs the statement with `params` (names as for Database::exec). `rowsAffected`, when given,
+    // receives the count of changed rows.
+    DbStatus exec(const Params& params, int* rowsAffected = nullptr);
+
+private:
+    friend class Database;
+    struct Prepared; // the prepared query and its placeholders
+    explicit Statement(Database& db);
+    Database* db_;
+    std::unique_ptr<Prepared> d_;
+    DbStatus prepared_;
 };
 
 // Holds a transaction from construction to commit(); anything not committed is rolled back when

@@ -137,6 +137,8 @@ Latetime=记迟到时间：
 Earlytime=记早退时间：
 Workday=记多少工作日：
 Worklong=记多少时长：
+ErrorExcel=不能正确操作Excel文件。可能是该文件已被其他程序打开,或系统错误！
+OpenDialogInuserFilter=文本文档 (*.txt)|*.txt|Microsoft Excel 文件 (*.xls)|*.xls|Microsoft Excel 文件 (*.xlsx)|*.xlsx|OpenDocument 电子表格 (*.ods)|*.ods|逗号分隔文件 (*.csv)|*.csv
 
 [Frmmain]
 Frmmain.Caption=指纹考勤管理系统
@@ -464,3 +466,21 @@ Cell101=姓名
 Cell102=工号
 Cell103=备注： /:正常   >:迟到  <:早退  -:旷工  [:未签到  ]:未签退    :休息  +:加班  BL:公出  L:请假
 DaysNotShown=本表只列出前 31 天（至 %1），以后的日期未列出。
+[FrmInUser]
+Line1=记录有误：
+Line2=更新有误:
+Line3=开始导入数据……
+Line4=导入完成！
+Line5=员工资料总数：%d ；导入成功：%d
+NotPermitted=无权修改该部门的员工
+TooLong=%s 超出长度
+BadDate=聘用日期无效：%s
+UnknownDept=部门名称不存在，已放入部门“%s”：
+RowsNotRead=最多导入20000条记录，第 %d 行起未读入
+FrmInUser.Caption=导入人员名单
+GroupBox1.Caption=选择员工资料文件
+Label1.Caption=选取文件:
+Label2.Caption=员工记录导入异常：
+SpeedButton1.Caption=...
+S_OK.Caption=确定(&O)
+S_Exit.Caption=取消(&C)

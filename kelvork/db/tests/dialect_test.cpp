@@ -254,6 +254,36 @@ TEST_P(OnEngine, ARefusedRowInsideATransactionLeavesTheOthers)
     EXPECT_EQ(db().scalar("select count(*) from Checkinout where Userid='5'").toInt(), 3);
 }
 
+// A statement prepared once and run for many rows: new values every run, a date-only value as
+// midnight, a refused run alone inside a transaction, the rows each run changed.
+TEST_P(OnEngine, APreparedStatementRunsAgainWithNewValues)
+{
+    punch("6", "2004-01-31 08:00:00");
+    Statement add =
+        db().statement("insert into Checkinout (Userid, Checktime, Checktype) values (:U, :T, :C)");
+    ASSERT_TRUE(add.prepared().ok()) << add.prepared().message().toStdString();
+    Transaction tx(db());
+    EXPECT_TRUE(add.exec({{"U", "6"}, {"T", "2004-01-30"}, {"C", "I"}}).ok());
+    EXPECT_FALSE(add.exec({{"U", "6"}, {"T", "2004-01-31 08:00:00"}, {"C", "O"}}).ok()) << "a repeated punch";
+    EXPECT_TRUE(add.exec({{"U", "6"}, {"T", "2004-02-01 17:00:00"}, {"C", "o"}}).ok());
+    EXPECT_FALSE(add.exec({{"U", "6"}}).ok()) << "a missing value";
+    ASSERT_TRUE(tx.commit().ok());
+
+    Statement mark = db().statement("update Checkinout set Checktype=:C where Userid=:U");
+    int changed = 0;
+    ASSERT_TRUE(mark.exec({{"C", "i"}, {"U", "nobody"}}, &changed).ok());
+    EXPECT_EQ(changed, 0);
+
+    QStringList rows;
+    Query q = db().query("select Checktime, Checktype from Checkinout where Userid='6' order by Checktime");
+    while (q.next())
+        rows << q.text("Checktime") + ' ' + q.text("Checktype");
+    EXPECT_EQ(rows,
+              QStringList({"2004-01-30 00:00:00 I", "2004-01-31 08:00:00 I", "2004-02-01 17:00:00 o"}));
+
+    EXPECT_FALSE(db().statement("insert into NoSuchTable values (:A)").exec({{"A", 1}}).ok());
+}
+
 TEST_P(OnEngine, StatementsMayRunWhileAListIsRead)
 {
     for (int i = 0; i < 300; ++i)
