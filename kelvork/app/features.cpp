@@ -5,6 +5,7 @@
 #include "operators_wiring.h"
 #include "oplog_wiring.h"
 #include "params_wiring.h"
+#include "personnel_wiring.h"
 #include "maintenance_wiring.h"
 #include "programs_wiring.h"
 
@@ -15,6 +16,9 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     // System: operators, login and rights (G1, B1); the operation log (N11).
     operators::wire(program, dm);
     oplog::wire(program, dm);
+
+    // Personnel: departments (M1), employees (G2, PNG_User).
+    personnel::wire(program, dm);
 
     // Attendance: the parameters, loaded after login and every new connection (C1).
     params::wire(program, dm);
