@@ -73,12 +73,15 @@ DbStatus buildDeptTree(QTreeWidget* tree, Database& db, const DeptTreeOptions& o
         return st;
     std::vector<QTreeWidgetItem*> parents; // the last node of each depth
     QList<QTreeWidgetItem*> roots;
+    // The style looks a picture up anew on every call: two lookups serve the whole tree.
+    const QIcon rootIcon = deptNodeIcon(true);
+    const QIcon nodeIcon = deptNodeIcon(false);
     QTreeWidgetItem* lastParent = nullptr;
     for (const engine::DepartmentTreeEntry& e : built.entries) {
         const engine::DepartmentRow& d = built.rows[e.row];
         auto* item = new QTreeWidgetItem(QStringList {QString::fromStdString(d.Deptname)});
         item->setData(0, kDeptidRole, d.Deptid);
-        item->setIcon(0, deptNodeIcon(e.depth == 0));
+        item->setIcon(0, e.depth == 0 ? rootIcon : nodeIcon);
         if (options.marks) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(
@@ -188,9 +191,12 @@ DbStatus DeptPicker::build(Database& db, const DeptTreeOptions& options)
     if (!st.ok())
         return st;
     std::vector<QStandardItem*> parents;
+    const QIcon rootIcon = deptNodeIcon(true);
+    const QIcon nodeIcon = deptNodeIcon(false);
     for (const engine::DepartmentTreeEntry& e : built.entries) {
         const engine::DepartmentRow& d = built.rows[e.row];
-        auto* item = new QStandardItem(deptNodeIcon(e.depth == 0), QString::fromStdString(d.Deptname));
+        auto* item =
+            new QStandardItem(e.depth == 0 ? rootIcon : nodeIcon, QString::fromStdString(d.Deptname));
         item->setData(d.Deptid, kDeptidRole);
         item->setEditable(false);
         parents.resize(static_cast<std::size_t>(e.depth));
