@@ -6,6 +6,7 @@
 #include "texts.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -98,6 +99,9 @@ DbStatus buildDeptTree(QTreeWidget* tree, Database& db, const DeptTreeOptions& o
     }
     tree->addTopLevelItems(roots);
     tree->expandAll();
+    // Long names scroll sideways rather than being cut.
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree->header()->setStretchLastSection(false);
     if (options.kind == DeptTreeKind::Permitted && tree->topLevelItemCount() > 0)
         tree->setCurrentItem(tree->topLevelItem(0));
     else if (options.kind == DeptTreeKind::Full && lastParent)

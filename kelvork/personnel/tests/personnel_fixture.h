@@ -3,6 +3,7 @@
 // texts), every message box answered and recorded, and the operator Admin logged in with every
 // department: what the personnel screens' tests start from.
 
+#include "column_visibility.h"
 #include "data_module.h"
 #include "message_box.h"
 #include "operator_store.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@ protected:
         ASSERT_TRUE(tdb_.ok()) << tdb_.error().toStdString();
         texts::configure(folder_.path(), 1);
         config::setProgramFolder(folder_.path() + "/");
+        ui::gridLayoutSettings().remove("UserInfo"); // the employee list's layout starts as designed
         // 1 head office; 2 and 3 below it; 4 below 2.
         addDept(1, "总公司", 0);
         addDept(2, "生产部", 1);
@@ -40,7 +43,11 @@ protected:
         login("A1ZA2ZA3ZA4Z");
         ASSERT_TRUE(dm_.open(tdb_.connectionString()).ok());
     }
-    void TearDown() override { operators::CZY() = {}; }
+    void TearDown() override
+    {
+        operators::CZY() = {};
+        ui::gridLayoutSettings().remove("UserInfo");
+    }
 
     Database& db() { return dm_.isConnected() ? dm_.db() : tdb_.db(); }
 
