@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace kelvork::personnel::test {
 
 // A list's texts on one line each, for readable failures.
@@ -26,9 +28,15 @@ inline std::string lines(const QStringList& list) { return list.join('\n').toStd
 
 class PersonnelFixture : public ::testing::Test {
 protected:
+    // The engine the database runs on; suites over both engines give their parameter.
+    virtual Engine engine() const { return Engine::SQLite; }
+
     void SetUp() override
     {
-        ASSERT_TRUE(tdb_.ok()) << tdb_.error().toStdString();
+        tdb_ = std::make_unique<testdb::TestDatabase>(engine());
+        if (!tdb_->available())
+            GTEST_SKIP() << tdb_->skipReason().toStdString();
+        ASSERT_TRUE(tdb_->ok()) << tdb_->error().toStdString();
         texts::configure(folder_.path(), 1);
         config::setProgramFolder(folder_.path() + "/");
         ui::gridLayoutSettings().remove("UserInfo"); // the employee list's layout starts as designed
@@ -41,7 +49,7 @@ protected:
             operators::insertOperator(db(), {0, "Admin", "", operators::kAllRights, "A1ZA2ZA3ZA4Z"}, &opid_)
                 .ok());
         login("A1ZA2ZA3ZA4Z");
-        ASSERT_TRUE(dm_.open(tdb_.connectionString()).ok());
+        ASSERT_TRUE(dm_.open(tdb_->connectionString()).ok());
     }
     void TearDown() override
     {
@@ -49,7 +57,7 @@ protected:
         ui::gridLayoutSettings().remove("UserInfo");
     }
 
-    Database& db() { return dm_.isConnected() ? dm_.db() : tdb_.db(); }
+    Database& db() { return dm_.isConnected() ? dm_.db() : tdb_->db(); }
 
     void login(const QString& deptRights)
     {
@@ -63,7 +71,7 @@ protected:
     }
     void addDept(int id, const char* name, int sup)
     {
-        ASSERT_TRUE(tdb_.db()
+        ASSERT_TRUE(tdb_->db()
                         .exec("insert into Dept (Deptid, Deptname, SupDeptid) values (:I, :N, :S)",
                               {{"I", id}, {"N", QString::fromUtf8(name)}, {"S", sup}})
                         .ok());
@@ -89,7 +97,7 @@ protected:
         texts::configure(folder_.path(), 1);
     }
 
-    testdb::TestDatabase tdb_ {Engine::SQLite};
+    std::unique_ptr<testdb::TestDatabase> tdb_;
     TDM dm_;
     QTemporaryDir folder_;
     int opid_ = 0;
