@@ -2,12 +2,14 @@
 //   build/bin/personnel_bench [--benchmark_filter=...]
 // - OpenEmployeeScreen: the screen shown with the root chosen (the tree built, every permitted
 //   employee listed in number order);
+// - ReadEveryEmployee: the list's statement alone;
 // - SortEmployeeList: the list sorted again by another column;
 // - BuildDepartmentTree: the permitted tree of 2,000 departments;
 // - TransferEveryEmployee: all 50,000 moved to another department in one transaction.
 #include "dept_store.h"
 #include "dept_tree_widgets.h"
 #include "employee_model.h"
+#include "employee_store.h"
 #include "frm_user.h"
 #include "list_grid.h"
 #include "rights.h"
@@ -79,6 +81,19 @@ void OpenEmployeeScreen(benchmark::State& state)
     }
 }
 BENCHMARK(OpenEmployeeScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The statement alone: every employee of the 2,000 departments read into the list's rows.
+void ReadEveryEmployee(benchmark::State& state)
+{
+    TDM& dm = connected();
+    const QList<int> permitted = ui::deptListNumbers(operators::CZY().deptList);
+    for (auto _ : state) {
+        std::vector<personnel::EmployeeRow> rows;
+        if (!personnel::readEmployees(dm.db(), permitted, rows).ok() || rows.size() != kEmployees)
+            state.SkipWithError("not every employee read");
+    }
+}
+BENCHMARK(ReadEveryEmployee)->Unit(benchmark::kMillisecond);
 
 void SortEmployeeList(benchmark::State& state)
 {

@@ -58,7 +58,8 @@ EmployeeRow rowOf(const Query& q)
     return r;
 }
 
-// Runs kColumns + `condition` and keeps the rows of departments `deptids`.
+// Runs kColumns + `condition` and keeps the rows of departments `deptids`, in number order:
+// numbers never begin with 0, so the shorter number is the smaller one.
 DbStatus readWhere(Database& db, QString condition, Params params, const QList<int>& deptids,
                    std::vector<EmployeeRow>& rows)
 {
@@ -76,7 +77,7 @@ DbStatus readWhere(Database& db, QString condition, Params params, const QList<i
     } else {
         wanted = QSet<int>(deptids.begin(), deptids.end());
     }
-    Query q = db.query(kColumns + condition + QStringLiteral(" order by u.Userid"), params);
+    Query q = db.query(kColumns + condition + QStringLiteral(" order by length(u.Userid), u.Userid"), params);
     while (q.next()) {
         if (!wanted.isEmpty() && !wanted.contains(q.value(21).toInt()))
             continue;

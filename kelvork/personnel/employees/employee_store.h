@@ -43,12 +43,13 @@ struct EmployeeRow {
     qint64 useridInt = 0;
 };
 
-// The employees of departments `deptids`, in Userid order.
+// The employees of departments `deptids`, in numeric order of their numbers (by length, then
+// text: numbers never begin with 0).
 DbStatus readEmployees(Database& db, const QList<int>& deptids, std::vector<EmployeeRow>& rows);
 
 // The employees of departments `permitted` whose number is `text` or whose name, telephone or post
 // contains it (as typed: % and _ are plain characters); with an empty text every employee of
-// `permitted`.
+// `permitted`; in the same order.
 DbStatus searchEmployees(Database& db, const QString& text, const QList<int>& permitted,
                          std::vector<EmployeeRow>& rows);
 

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -131,7 +132,12 @@ TFrmUser::TFrmUser(TDM& dm, const QString& loginType, const QString& company, QW
     for (int c = 0; c < EmployeeModel::ColumnCount; ++c)
         DB_User->setColumnWidth(c, kColumnWidths[c]);
     DB_User->setListName(QStringLiteral("UserInfo"));
-    DB_User->sortByColumn(EmployeeModel::ColUserid, Qt::AscendingOrder);
+    {
+        // The rows come in number order from the statement: the header shows that order without
+        // having the list sort 50,000 rows again.
+        const QSignalBlocker quiet(DB_User->horizontalHeader());
+        DB_User->horizontalHeader()->setSortIndicator(EmployeeModel::ColUserid, Qt::AscendingOrder);
+    }
     DB_User->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DB_User, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu* menu = createUserMenu();
