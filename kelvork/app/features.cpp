@@ -8,6 +8,7 @@
 #include "operators_wiring.h"
 #include "oplog_wiring.h"
 #include "params_wiring.h"
+#include "personnel_wiring.h"
 #include "programs_wiring.h"
 #include "records_wiring.h"
 #include "shifts_wiring.h"
@@ -21,6 +22,9 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     operators::wire(program, dm);
     oplog::wire(program, dm);
     params::wire(program, dm);
+
+    // Personnel: departments (M1), employees (G2, PNG_User).
+    personnel::wire(program, dm);
 
     // Shifts and scheduling: the holidays (R1); time periods and shift cycles (B2).
     scheduling::wireHolidays(program, dm);
