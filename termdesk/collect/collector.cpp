@@ -95,7 +95,7 @@ QString driftText(qint64 seconds)
 {
     const qint64 a = seconds < 0 ? -seconds : seconds;
     return QStringLiteral("%1%2:%3:%4")
-        .arg(seconds < 0 ? u'-' : u'+')
+        .arg(seconds < 0 ? QStringLiteral("-") : QStringLiteral("+"))
         .arg(a / 3600, 2, 10, QLatin1Char('0'))
         .arg(a / 60 % 60, 2, 10, QLatin1Char('0'))
         .arg(a % 60, 2, 10, QLatin1Char('0'));
