@@ -244,5 +244,128 @@ TEST_F(CollectRound, KillDuringCollectionLosesNothing)
     }
 }
 
+// A punch taken while the round runs (after the download was read, before the clear) is not
+// cleared away unstored.
+TEST_F(CollectRound, PunchTakenDuringTheRoundIsKept)
+{
+    netTerminal->setRecords(punches(1, 10, 1));
+    termsim::SimOptions options;
+    options.reconnect = true;
+    int downloads = 0;
+    options.rewriteReply = [this, &downloads](std::string_view request, std::string reply) {
+        if (request.find(",kqdata)") != std::string_view::npos && ++downloads == 1)
+            netTerminal->addRecord({3, "2026-03-01 12:30:00", 0});
+        return reply;
+    };
+    net->setOptions(options);
+    const QString out = round();
+    EXPECT_TRUE(out.contains(QStringLiteral("20 downloaded, 21 new"))) << out.toStdString();
+    EXPECT_EQ(stored(), 21);
+    EXPECT_EQ(stored(QStringLiteral("Userid='3' and Checktime='2026-03-01 12:30:00'")), 1);
+    EXPECT_EQ(netTerminal->recordCount(), 0u);
+}
+
+// The database refuses a punch: the download is rolled back whole, the terminal keeps every record,
+// and the run reports a database failure.
+TEST_F(CollectRound, RefusedDownloadIsNeitherStoredNorCleared)
+{
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("create trigger refuse_13 before insert on Checkinout when new.Userid = '13' "
+                               "begin select raise(abort, 'refused for the test'); end"))
+            .ok());
+    netTerminal->setRecords(punches(1, 20, 1));
+    QProcess p;
+    start(p);
+    ASSERT_TRUE(p.waitForFinished(90000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(out.contains(QStringLiteral("terminal 777001 (tcp): 40 downloaded, NOT STORED")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("refused for the test"))) << out.toStdString();
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(netTerminal->recordCount(), 40u);
+}
+
+// With --every the collector runs rounds until SIGTERM, which ends it cleanly.
+TEST_F(CollectRound, EveryRunsUntilTerminated)
+{
+    netTerminal->setRecords(punches(1, 5, 1));
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(QStringLiteral(TERMDESK_PROGRAM),
+            {QStringLiteral("--collect"), QStringLiteral("--every"), QStringLiteral("1"),
+             QStringLiteral("--home"), home.path()});
+    ASSERT_TRUE(p.waitForStarted());
+    QString out;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (out.count(u'\n') < 2 && std::chrono::steady_clock::now() < deadline) {
+        p.waitForReadyRead(200);
+        out += QString::fromUtf8(p.readAllStandardOutput());
+    }
+    ASSERT_EQ(out.count(u'\n'), 2) << out.toStdString(); // one line per terminal of the first round
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(5000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(stored(), 10);
+}
+
+TEST_F(CollectRound, ExitStatusesForArgumentsConfigurationAndDatabase)
+{
+    struct Case {
+        QStringList arguments;
+        QByteArray termdeskDat; // empty: the fixture's
+        QByteArray pendrixDat;  // empty: the fixture's
+        int status;
+        const char* says;
+    };
+    const QString homeArg = home.path();
+    const Case cases[] = {
+        {{"--collect", "--every", "0"}, {}, {}, 2, "--every"},
+        {{"--collect", "--every", "ten"}, {}, {}, 2, "--every"},
+        {{"--collect", "--now"}, {}, {}, 2, "--now"},
+        {{"--every", "5"}, {}, {}, 2, "--collect"},
+        {{"--collect", "--home", homeArg},
+         "[Terminals]\nCount=1\n[Terminal1]\nKind=modem\nSno=1\n",
+         {},
+         1,
+         "Kind"},
+        {{"--collect", "--home", homeArg},
+         {},
+         "[SYSCONTROL]\nDBConnection=Provider=SQLite;Data Source=" +
+             home.filePath("missing/folder/x.db").toUtf8() + "\n",
+         1,
+         "database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const QString termdeskPath = home.filePath(QStringLiteral("Termdesk.dat"));
+        const QString pendrixPath = home.filePath(QStringLiteral("Pendrix.dat"));
+        QFile::copy(termdeskPath, termdeskPath + ".keep");
+        QFile::copy(pendrixPath, pendrixPath + ".keep");
+        auto overwrite = [](const QString& path, const QByteArray& text) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text);
+        };
+        if (!c.termdeskDat.isEmpty())
+            overwrite(termdeskPath, c.termdeskDat);
+        if (!c.pendrixDat.isEmpty())
+            overwrite(pendrixPath, c.pendrixDat);
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(QStringLiteral(TERMDESK_PROGRAM), c.arguments);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), c.status) << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(c.says))) << err.toStdString();
+        QFile::remove(termdeskPath);
+        QFile::remove(pendrixPath);
+        QFile::rename(termdeskPath + ".keep", termdeskPath);
+        QFile::rename(pendrixPath + ".keep", pendrixPath);
+    }
+    EXPECT_EQ(stored(), 0);
+}
+
 } // namespace
 } // namespace termdesk
