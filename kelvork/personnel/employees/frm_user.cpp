@@ -308,7 +308,12 @@ TFrmUser::TFrmUser(TDM& dm, const QString& loginType, const QString& company, QW
     connect(T_Sel, &QToolButton::clicked, this, [this] { T_SelClick(); });
     connect(U_Sel, &QLineEdit::returnPressed, this, [this] { T_SelClick(); });
     connect(T_move, &QAction::triggered, this, [this] { T_moveClick(); });
-    // T_In opens the employee import once that screen exists; until then it does nothing.
+    connect(T_In, &QAction::triggered, this, [this] {
+        if (!openImport)
+            return;
+        openImport(this);
+        reloadList();
+    });
 }
 
 QLabel* TFrmUser::fieldLabel(const char* name, const QString& text)

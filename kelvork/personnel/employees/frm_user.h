@@ -11,6 +11,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -58,6 +60,8 @@ public:
     QAction* T_Cancel;
     QAction* T_move;
     QAction* T_In;
+    // T_In: opens the employee import; the list is read again afterwards. Empty: T_In does nothing.
+    std::function<void(QWidget* parent)> openImport;
     QTreeWidget* DeptList;
     QLabel* L_Search;
     QLineEdit* U_Sel;

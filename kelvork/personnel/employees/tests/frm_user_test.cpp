@@ -203,3 +203,21 @@ TEST_F(FrmUser, ContextMenuNamesItsItemsAndTogglesColumns)
 }
 
 } // namespace
+
+// T_In opens the import it is given and reads the list again afterwards; without one it does nothing.
+TEST_F(FrmUser, ImportOpensTheGivenScreenAndReadsTheListAgain)
+{
+    addEmployee("1", "甲", 2);
+    TFrmUser s(dm_, "0", "Co");
+    s.show();
+    s.T_In->trigger(); // nothing given: nothing happens
+    EXPECT_EQ(listed(s), QStringList({"1"}));
+    int opened = 0;
+    s.openImport = [&](QWidget*) {
+        ++opened;
+        addEmployee("2", "乙", 2); // what an import stores
+    };
+    s.T_In->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(listed(s), QStringList({"1", "2"}));
+}
