@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc_input.h"
+#include "calc_trace.h"
 #include "date_time.h"
 #include "statistics.h"
 #include "working_tables.h"
@@ -54,6 +55,13 @@ struct EmployeeRun {
     std::size_t memStatRow; // index of the employee's row in tables.MemStat.table.rows
     std::size_t memDayRow;  // index of the employee's row in tables.MemDay
     std::vector<RunProblem>& problems;
+    CalcTrace* trace; // where the employee's "why" is recorded; null when nobody asked for it
+};
+
+// The "why" of one employee's figures over the run's span (calc_trace.h).
+struct TraceRequest {
+    std::string userid;        // the employee, exactly this Userid
+    CalcTrace* into = nullptr; // filled when the employee is calculated; null traces nobody
 };
 
 struct RunCallbacks {
@@ -73,6 +81,8 @@ struct RunCallbacks {
     // finishing steps above are called from any of them (for different employees at once); the
     // progress and cancel callbacks always from the calling thread, in the employees' order.
     int threads = 0;
+    // The employee whose calculation is traced, if any. Only that employee's thread writes to it.
+    TraceRequest trace;
 };
 
 enum class RunOutcome {
