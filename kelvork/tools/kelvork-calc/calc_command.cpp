@@ -211,18 +211,25 @@ int RunCalcCommand(const CalcOptions& o, std::ostream& out, std::ostream& err)
     }
 
     engine::CalcInput input;
-    if (DbStatus st = loader::LoadCalcInput(db, request, input, problems); !st.ok()) {
+    if (DbStatus st = loader::LoadCalcInputWithoutPunches(db, request, input, problems); !st.ok()) {
         err << "kelvork-calc: cannot read the database: " << oneLine(st.message()) << "\n";
         return kExitDatabase;
     }
-    db.close();
 
+    // The punches are read while the employees whose punches are in are calculated.
     engine::WorkingTables tables;
     engine::RunCallbacks callbacks = engine::WithStandardFinishing();
     engine::CalcTrace trace;
     if (o.explain)
         callbacks.trace = {*o.user, &trace};
-    const engine::RunSummary summary = engine::RunCalculation(input, request, tables, problems, callbacks);
+    loader::PunchReader punches(db, request, input);
+    const engine::RunSummary summary =
+        engine::RunCalculation(input, request, tables, problems, callbacks, punches);
+    if (!punches.Status().ok()) {
+        err << "kelvork-calc: cannot read the database: " << oneLine(punches.Status().message()) << "\n";
+        return kExitDatabase;
+    }
+    db.close();
     input = engine::CalcInput {}; // the run's rows are no longer needed while writing
     ListProblems(problems, err);
     if (summary.outcome == engine::RunOutcome::NoUser)
