@@ -160,7 +160,9 @@ public:
         for (std::unique_ptr<Batch>& batch : batches_) {
             WaitFor(*batch, calculator);
             if (again && again(batch->first, batch->last)) {
-                GiveBack(std::move(batch->out));
+                // Its rows share texts with rows other threads are still making: they are let go
+                // only once those threads have ended.
+                discarded_.push_back(std::move(batch->out));
                 batch->ends.clear();
                 batch->error = nullptr;
                 refill(batch->first, batch->last);
@@ -314,7 +316,8 @@ private:
     std::vector<EmployeeRows>& groups_;
     const WorkingTables& tables_;
     std::vector<std::unique_ptr<Batch>> batches_;
-    std::size_t size_ = 1; // employees a batch
+    std::vector<std::unique_ptr<BatchTables>> discarded_; // first results of batches calculated again
+    std::size_t size_ = 1;                                // employees a batch
     // Guarded by the mutex:
     std::vector<std::unique_ptr<BatchTables>> spare_;
     std::deque<std::size_t> ready_; // batches ready and not taken, in the order they became ready
