@@ -36,11 +36,25 @@ DbStatus runCalculation(Database& db, const engine::RunRequest& request, const e
                         engine::RunSummary& summary, std::vector<engine::RunProblem>& problems)
 {
     engine::CalcInput input;
-    if (DbStatus st = loader::LoadCalcInput(db, request, input, problems); !st.ok())
+    if (DbStatus st = loader::LoadCalcInputWithoutPunches(db, request, input, problems); !st.ok())
         return st;
     input.texts = texts;
-    summary = engine::RunCalculation(input, request, tables, problems, engine::WithStandardFinishing(callbacks));
-    return DbStatus::success();
+    // The punches are read while the employees whose punches are in are calculated.
+    loader::PunchReader punches(db, request, input);
+    summary = engine::RunCalculation(input, request, tables, problems, engine::WithStandardFinishing(callbacks),
+                                     punches);
+    return punches.Status();
+}
+
+DbStatus traceEmployee(Database& db, const engine::RunRequest& request, const engine::CalcTexts& texts,
+                       engine::CalcTrace& trace)
+{
+    engine::RunCallbacks callbacks;
+    callbacks.trace = {request.userid.value_or(std::string()), &trace};
+    engine::WorkingTables tables;
+    engine::RunSummary summary;
+    std::vector<engine::RunProblem> problems;
+    return runCalculation(db, request, texts, callbacks, tables, summary, problems);
 }
 
 } // namespace kelvork::check

@@ -3,6 +3,7 @@
 // calculation run itself through the same loader and core as kelvork-calc.
 
 #include "calc_texts.h"
+#include "calc_trace.h"
 #include "calculation_run.h"
 #include "database.h"
 #include "working_tables.h"
@@ -29,5 +30,10 @@ DbStatus readEmployeeChoices(Database& db, const std::optional<QList<int>>& dept
 DbStatus runCalculation(Database& db, const engine::RunRequest& request, const engine::CalcTexts& texts,
                         const engine::RunCallbacks& callbacks, engine::WorkingTables& tables,
                         engine::RunSummary& summary, std::vector<engine::RunProblem>& problems);
+
+// Runs the calculation of one employee (`request.userid`) over the request's span only to record
+// its trace: the "why" of every planned period, as kelvork-calc --explain gives it.
+DbStatus traceEmployee(Database& db, const engine::RunRequest& request, const engine::CalcTexts& texts,
+                       engine::CalcTrace& trace);
 
 } // namespace kelvork::check

@@ -14,6 +14,7 @@
 #include "pause.h"
 #include "punch_handling.h"
 #include "result_columns.h"
+#include "trace_format.h"
 #include "rights.h"
 #include "run_texts.h"
 #include "apply_texts.h"
@@ -30,6 +31,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -37,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <sstream>
 
 namespace kelvork::check {
 
@@ -526,6 +529,7 @@ void TFrmCheck::S_CountClick()
         request.deptids = std::vector<int>(depts.begin(), depts.end());
     }
     const results::RunTexts wording = runTexts();
+    lastRequest_.reset();
     // The grids show nothing while the run refills their tables: the window repaints meanwhile.
     tables_.Clear();
     for (ResultTableModel* m : {recordModel_, periodModel_, abnorModel_, statModel_.get()})
@@ -562,6 +566,7 @@ void TFrmCheck::S_CountClick()
     progress.close();
 
     if (st.ok()) {
+        lastRequest_ = request;
         runSpanFrom_ = S_Date->date().toString(QStringLiteral("yyyy-MM-dd ")) + S_Time->time().toString(QStringLiteral("HH:mm:ss"));
         runSpanTo_ = E_Date->date().toString(QStringLiteral("yyyy-MM-dd ")) + E_Time->time().toString(QStringLiteral("HH:mm:ss"));
     }
@@ -714,8 +719,73 @@ void TFrmCheck::SaveClick()
 
 void TFrmCheck::WhyClick(ui::ListGrid* grid)
 {
-    // The trace of the chosen row's period comes with the calculation's explanation.
-    (void)grid;
+    const int row = grid->currentSourceRow();
+    if (row < 0 || !lastRequest_)
+        return;
+    // The period of the row: a period row names it; a punch row is found by the punch's time.
+    std::string userid;
+    std::function<bool(const engine::PeriodTrace&)> wanted;
+    std::string punchTime;
+    if (grid == DB_Class) {
+        const engine::MemUClassRow& period = tables_.MemUClass[periodModel_->tableRow(row)];
+        userid = period.Ucode.str();
+        wanted = [date = period.UDate.str(), name = period.TimeName.str()](const engine::PeriodTrace& p) {
+            return p.date == date && p.name == name;
+        };
+    } else {
+        const engine::MemRecordRow& punch = tables_.MemRecord2.rows[recordModel_->tableRow(row)];
+        userid = punch.Ucode.str();
+        punchTime = punch.Checktime.str();
+        wanted = [punchTime](const engine::PeriodTrace& p) {
+            return std::any_of(p.punches.begin(), p.punches.end(),
+                               [&](const engine::PunchTrace& t) { return t.time == punchTime; });
+        };
+    }
+    engine::RunRequest request = *lastRequest_;
+    request.userid = userid;
+    request.deptids.reset();
+    engine::CalcTrace trace;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const DbStatus st = traceEmployee(db_, request, texts_, trace);
+    QApplication::restoreOverrideCursor();
+    if (!st.ok()) {
+        ui::showWarning(this, st.message());
+        return;
+    }
+    engine::CalcTrace shown;
+    shown.userid = trace.userid;
+    for (engine::PeriodTrace& p : trace.periods)
+        if (wanted(p))
+            shown.periods.push_back(std::move(p));
+    for (engine::PunchTrace& p : trace.unplaced)
+        if (!punchTime.empty() && p.time == punchTime)
+            shown.unplaced.push_back(std::move(p));
+    if (shown.periods.empty() && shown.unplaced.empty()) {
+        ui::showNotice(this, frmText("WhyNoTrace", QStringLiteral("所选行没有可解释的时段。")));
+        return;
+    }
+    const results::TraceTexts words = results::TraceTexts::FromLookup(
+        [](std::string_view section, std::string_view key, std::string_view builtIn) {
+            return texts::lookup(QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())),
+                                 QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
+                                 QString::fromUtf8(builtIn.data(), static_cast<qsizetype>(builtIn.size())))
+                .toStdString();
+        });
+    std::ostringstream text;
+    results::WriteTraceText(shown, words, text);
+
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("FrmWhy"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(frmText("WhyCaption", QStringLiteral("为什么?")) + QStringLiteral(" ") +
+                           QString::fromStdString(userid));
+    auto* view = ui::named<QPlainTextEdit>(dialog, "M_Why");
+    view->setReadOnly(true);
+    view->setPlainText(QString::fromStdString(text.str()));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(view);
+    dialog->resize(640, 480);
+    dialog->open(); // window-modal, without blocking the caller
 }
 
 void TFrmCheck::exportGrid(ui::ListGrid* grid)

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -130,6 +131,7 @@ private:
     QMenu* recordFilterMenu_ = nullptr;
     QMenu* periodFilterMenu_ = nullptr;
     QMenu* statColumnsMenu_ = nullptr;
+    std::optional<engine::RunRequest> lastRequest_; // what the last run calculated, for Why?
     QString runSpanFrom_;
     QString runSpanTo_;
     QString allText_;

@@ -1,18 +1,22 @@
 #include "calc_command.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <functional>
 #include <streambuf>
 #include <vector>
 
 #include "calc_loader.h"
 #include "calculation_run.h"
 #include "finishing_steps.h"
+#include "language_section.h"
 #include "run_texts.h"
 #include "schema.h"
 #include "startup_rows.h"
+#include "trace_format.h"
 
 namespace kelvork::calc {
 
@@ -121,6 +125,56 @@ void ListProblems(const std::vector<engine::RunProblem>& problems, std::ostream&
     }
 }
 
+// The words of a trace from the language file of `lang` beside the program; a key the file lacks or
+// leaves empty keeps its built-in text.
+results::TraceTexts TraceTextsOf(const std::string& lang)
+{
+    const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/Kelvork." + lang;
+    const auto values = ReadLanguageSection(path, "CalcTrace");
+    return results::TraceTexts::FromLookup(
+        [&](std::string_view section, std::string_view key, std::string_view builtIn) {
+            if (section == "CalcTrace") {
+                auto it = values.find(std::string(key));
+                if (it != values.end() && !it->second.empty())
+                    return it->second;
+            }
+            return std::string(builtIn);
+        });
+}
+
+// Writes through `write` to standard output, or to the file `path` (replaced only when all is written).
+int WriteOutput(const std::optional<std::string>& path, const std::function<void(std::ostream&)>& write,
+                std::ostream& out, std::ostream& err)
+{
+    if (!path) {
+        write(out);
+        out.flush();
+        if (!out) {
+            err << "kelvork-calc: the table could not be written to standard output\n";
+            return kExitDatabase;
+        }
+        return kExitOk;
+    }
+    QSaveFile file(QString::fromStdString(*path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        err << "kelvork-calc: cannot write " << *path << ": " << oneLine(file.errorString()) << "\n";
+        return kExitArguments;
+    }
+    bool written = false;
+    {
+        DeviceBuffer buffer(file);
+        std::ostream stream(&buffer);
+        write(stream);
+        stream.flush();
+        written = stream.good() && !buffer.failed();
+    }
+    if (!written || !file.commit()) {
+        err << "kelvork-calc: cannot write " << *path << ": " << oneLine(file.errorString()) << "\n";
+        return kExitArguments;
+    }
+    return kExitOk;
+}
+
 } // namespace
 
 int RunCalcCommand(const CalcOptions& o, std::ostream& out, std::ostream& err)
@@ -157,47 +211,44 @@ int RunCalcCommand(const CalcOptions& o, std::ostream& out, std::ostream& err)
     }
 
     engine::CalcInput input;
-    if (DbStatus st = loader::LoadCalcInput(db, request, input, problems); !st.ok()) {
+    if (DbStatus st = loader::LoadCalcInputWithoutPunches(db, request, input, problems); !st.ok()) {
         err << "kelvork-calc: cannot read the database: " << oneLine(st.message()) << "\n";
         return kExitDatabase;
     }
-    db.close();
 
+    // The punches are read while the employees whose punches are in are calculated.
     engine::WorkingTables tables;
+    engine::RunCallbacks callbacks = engine::WithStandardFinishing();
+    engine::CalcTrace trace;
+    if (o.explain)
+        callbacks.trace = {*o.user, &trace};
+    loader::PunchReader punches(db, request, input);
     const engine::RunSummary summary =
-        engine::RunCalculation(input, request, tables, problems, engine::WithStandardFinishing());
+        engine::RunCalculation(input, request, tables, problems, callbacks, punches);
+    if (!punches.Status().ok()) {
+        err << "kelvork-calc: cannot read the database: " << oneLine(punches.Status().message()) << "\n";
+        return kExitDatabase;
+    }
+    db.close();
     input = engine::CalcInput {}; // the run's rows are no longer needed while writing
     ListProblems(problems, err);
     if (summary.outcome == engine::RunOutcome::NoUser)
         err << "kelvork-calc: " << results::RunTexts {}.NoUser << "\n";
 
-    if (!o.out) {
-        WriteTable(tables, o.table, o.format, out);
-        out.flush();
-        if (!out) {
-            err << "kelvork-calc: the table could not be written to standard output\n";
-            return kExitDatabase;
-        }
-        return kExitOk;
+    if (o.explain) {
+        const results::TraceTexts texts = TraceTextsOf(o.lang);
+        return WriteOutput(
+            o.out,
+            [&](std::ostream& stream) {
+                if (o.explainJson)
+                    results::WriteTraceJson(trace, stream);
+                else
+                    results::WriteTraceText(trace, texts, stream);
+            },
+            out, err);
     }
-    QSaveFile file(QString::fromStdString(*o.out));
-    if (!file.open(QIODevice::WriteOnly)) {
-        err << "kelvork-calc: cannot write " << *o.out << ": " << oneLine(file.errorString()) << "\n";
-        return kExitArguments;
-    }
-    bool written = false;
-    {
-        DeviceBuffer buffer(file);
-        std::ostream stream(&buffer);
-        WriteTable(tables, o.table, o.format, stream);
-        stream.flush();
-        written = stream.good() && !buffer.failed();
-    }
-    if (!written || !file.commit()) {
-        err << "kelvork-calc: cannot write " << *o.out << ": " << oneLine(file.errorString()) << "\n";
-        return kExitArguments;
-    }
-    return kExitOk;
+    return WriteOutput(
+        o.out, [&](std::ostream& stream) { WriteTable(tables, o.table, o.format, stream); }, out, err);
 }
 
 } // namespace kelvork::calc

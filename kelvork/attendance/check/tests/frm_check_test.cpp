@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -409,6 +410,53 @@ TEST_F(FrmCheckTest, PrintoutsLabelTheSpanOfTheLastRunAndTheRunResetsThePeriodFi
     // The free-overtime totals column is hidden at every opening.
     EXPECT_TRUE(screen_->DB_Count->isColumnHidden(13));
     EXPECT_EQ(screen_->statModel()->columns()[13].field, "Freeovertime");
+}
+
+// Why? on a late period shows that period's trace, in the interface language, with the lateness
+// figure; on a punch it shows the period the punch was given to.
+TEST_F(FrmCheckTest, WhyShowsTheTraceOfTheChosenRowsPeriod)
+{
+    run();
+    ResultTableModel& periods = *screen_->periodModel();
+    int late = -1;
+    for (int r = 0; r < periods.rowCount() && late < 0; ++r)
+        if (!screen_->tables().MemUClass[periods.tableRow(r)].TLate.view().empty())
+            late = r;
+    ASSERT_GE(late, 0);
+    const engine::MemUClassRow period = screen_->tables().MemUClass[periods.tableRow(late)];
+    screen_->DB_Class->setCurrentSourceRow(late);
+    // The pickers moved since the run: the trace is of the run's span.
+    screen_->S_Date->setDate(QDate(2026, 12, 1));
+    screen_->E_Date->setDate(QDate(2026, 12, 2));
+    action("N_WhyClass")->trigger();
+    auto* why = screen_->findChild<QDialog*>("FrmWhy");
+    ASSERT_NE(why, nullptr);
+    const QString text = why->findChild<QPlainTextEdit*>("M_Why")->toPlainText();
+    EXPECT_TRUE(text.contains(QString::fromStdString(period.UDate.str()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(period.TimeName.str())));
+    EXPECT_TRUE(text.contains(QString::fromStdString(period.AOntime.str())));
+    EXPECT_TRUE(text.contains("Latetime")) << text.toStdString();
+    why->close();
+
+    // A punch given to a period: that period's trace with the punch.
+    const auto& punches = screen_->tables().MemRecord2.rows;
+    int placed = -1;
+    for (int r = 0; r < screen_->recordModel()->rowCount() && placed < 0; ++r)
+        if (!punches[screen_->recordModel()->tableRow(r)].Timename.view().empty())
+            placed = r;
+    ASSERT_GE(placed, 0);
+    const engine::MemRecordRow punch = punches[screen_->recordModel()->tableRow(placed)];
+    screen_->DB_Rec->setCurrentSourceRow(placed);
+    action("N_WhyRec")->trigger();
+    QDialog* second = nullptr;
+    for (QDialog* d : screen_->findChildren<QDialog*>("FrmWhy"))
+        if (d->isVisible())
+            second = d;
+    ASSERT_NE(second, nullptr);
+    const QString punchText = second->findChild<QPlainTextEdit*>("M_Why")->toPlainText();
+    EXPECT_TRUE(punchText.contains(QString::fromStdString(punch.Timename.str())));
+    EXPECT_TRUE(punchText.contains(QString::fromStdString(punch.Checktime.str()).mid(11)))
+        << punchText.toStdString();
 }
 
 } // namespace
