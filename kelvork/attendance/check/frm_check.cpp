@@ -104,6 +104,23 @@ void showPopupOnRightClick(ui::ListGrid* grid, QMenu* menu)
                      [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
 }
 
+// A header click sorts in the grid's model, which reads each value once: half a million punch
+// rows sort in a fraction of a second, where sorting through the view's proxy would take seconds.
+void sortInModel(ui::ListGrid* grid)
+{
+    grid->setSortingEnabled(false);
+    QHeaderView* header = grid->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    // The header has turned its indicator already when it reports the click.
+    QObject::connect(header, &QHeaderView::sectionClicked, grid, [grid, header] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        grid->sourceModel()->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+        QApplication::restoreOverrideCursor();
+    });
+}
+
 void setColumnShown(ui::ListGrid* grid, int column, bool shown)
 {
     grid->setColumnHidden(column, !shown);
@@ -189,6 +206,7 @@ void TFrmCheck::buildControls()
         auto* page = ui::named<QWidget>(PageControl1, tabName);
         auto* grid = ui::named<ui::ListGrid>(page, gridName);
         grid->setSortRole(kSortRole);
+        sortInModel(grid);
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(grid);

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace kelvork::check {
 
 ResultTableModel::ResultTableModel(std::vector<ResultColumn> columns, std::function<std::size_t()> tableSize,
@@ -107,7 +109,51 @@ void ResultTableModel::reload()
     for (std::size_t i = 0; i < size; ++i)
         if (!accepts_ || accepts_(i))
             shown_.push_back(i);
+    orderShownRows();
     endResetModel();
+}
+
+void ResultTableModel::sort(int column, Qt::SortOrder order)
+{
+    beginResetModel();
+    sortColumn_ = column >= 0 && column < columnCount() ? column : -1;
+    sortOrder_ = order;
+    if (sortColumn_ < 0)
+        std::sort(shown_.begin(), shown_.end());
+    orderShownRows();
+    endResetModel();
+}
+
+// Each shown row's value is read once; the comparisons work on the values read.
+void ResultTableModel::orderShownRows()
+{
+    if (sortColumn_ < 0 || shown_.empty())
+        return;
+    const ResultColumn& column = columns_[static_cast<std::size_t>(sortColumn_)];
+    const bool descending = sortOrder_ == Qt::DescendingOrder;
+    const QVariant first = column.value(shown_.front());
+    if (first.typeId() == QMetaType::QString) {
+        std::vector<std::pair<QString, std::size_t>> keyed;
+        keyed.reserve(shown_.size());
+        for (std::size_t row : shown_)
+            keyed.emplace_back(column.value(row).toString(), row);
+        std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+            const int c = QString::compare(a.first, b.first, Qt::CaseSensitive);
+            return descending ? c > 0 : c < 0;
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            shown_[i] = keyed[i].second;
+    } else {
+        std::vector<std::pair<double, std::size_t>> keyed;
+        keyed.reserve(shown_.size());
+        for (std::size_t row : shown_)
+            keyed.emplace_back(column.value(row).toDouble(), row);
+        std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+            return descending ? a.first > b.first : a.first < b.first;
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            shown_[i] = keyed[i].second;
+    }
 }
 
 void ResultTableModel::refresh()

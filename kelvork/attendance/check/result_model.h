@@ -47,6 +47,10 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role = Qt::EditRole) override;
 
+    // Orders the shown rows by `column` (numbers as numbers, texts by their characters; rows
+    // alike keep the table's order); the order stays through later reloads. -1: the table's order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
     // Shows only the table rows `accepts` is true for (all rows when empty), and reloads.
     void setFilter(std::function<bool(std::size_t row)> accepts);
     // The table gained or lost rows: the shown rows are chosen again.
@@ -69,6 +73,9 @@ private:
     std::function<std::size_t()> tableSize_;
     std::function<bool(std::size_t)> accepts_;
     std::vector<std::size_t> shown_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    void orderShownRows();
     QStringList captions_;
 };
 

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QItemSelectionModel>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -400,6 +401,18 @@ TEST_F(FrmCheckTest, PrintoutsLabelTheSpanOfTheLastRunAndTheRunResetsThePeriodFi
     for (int r = 0; r < screen_->periodModel()->rowCount(); ++r) {
         const auto& row = screen_->tables().MemUClass[screen_->periodModel()->tableRow(r)];
         EXPECT_TRUE(row.IsOverTime && row.IsFreeTime);
+    }
+
+    // A header click sorts; the order stays when a filter changes.
+    QHeaderView* header = screen_->DB_Rec->horizontalHeader();
+    header->setSortIndicator(3, Qt::DescendingOrder);
+    Q_EMIT header->sectionClicked(3);
+    action("N14")->setChecked(false);
+    const ResultTableModel& punches = *screen_->recordModel();
+    ASSERT_GT(punches.rowCount(), 1);
+    for (int r = 1; r < punches.rowCount(); ++r) {
+        EXPECT_GE(punches.index(r - 1, 3).data().toString(), punches.index(r, 3).data().toString());
+        EXPECT_NE(punches.index(r, 6).data().toString(), "正常记录");
     }
 
     screen_->S_Date->setDate(QDate(2026, 11, 1));
