@@ -1,6 +1,7 @@
 #include "result_columns.h"
 
 #include <string_view>
+#include <type_traits>
 
 namespace kelvork::check {
 namespace {
@@ -15,6 +16,11 @@ const QColor kYellow(255, 255, 0);
 const QColor kLightBlue(128, 128, 255);
 const QColor kTooltip(255, 255, 220); // the usual tooltip background
 
+// A text field's value and its stored text, from a getter of the stored text.
+struct TextOf {
+    std::function<std::string_view(std::size_t)> view;
+};
+
 template <typename Get>
 ResultColumn column(const char* name, const char* field, const QString& caption, int width, Get get)
 {
@@ -23,7 +29,12 @@ ResultColumn column(const char* name, const char* field, const QString& caption,
     c.field = QLatin1String(field);
     c.caption = caption;
     c.width = width;
-    c.value = std::move(get);
+    if constexpr (std::is_same_v<Get, TextOf>) {
+        c.text = get.view;
+        c.value = [view = get.view](std::size_t r) -> QVariant { return qtext(view(r)); };
+    } else {
+        c.value = std::move(get);
+    }
     return c;
 }
 
@@ -33,7 +44,7 @@ std::vector<ResultColumn> recordColumns(const engine::WorkingTables& tables)
 {
     const auto& rows = tables.MemRecord2.rows;
     auto text = [&rows](auto member) {
-        return [&rows, member](std::size_t r) -> QVariant { return qtext((rows[r].*member).view()); };
+        return TextOf {[&rows, member](std::size_t r) { return (rows[r].*member).view(); }};
     };
     using R = engine::MemRecordRow;
     std::vector<ResultColumn> columns = {
@@ -72,9 +83,7 @@ std::vector<ResultColumn> periodColumns(const engine::WorkingTables& tables)
     const auto& rows = tables.MemUClass;
     using P = engine::PeriodFields;
     auto text = [&rows](auto member) {
-        return [&rows, member](std::size_t r) -> QVariant {
-            return qtext((static_cast<const P&>(rows[r]).*member).view());
-        };
+        return TextOf {[&rows, member](std::size_t r) { return (static_cast<const P&>(rows[r]).*member).view(); }};
     };
     auto value = [&rows](auto member) {
         return [&rows, member](std::size_t r) -> QVariant {
@@ -121,7 +130,7 @@ std::vector<ResultColumn> abnorColumns(const engine::WorkingTables& tables, cons
     const auto& rows = tables.MemAbnor.rows;
     using A = engine::MemAbnorRow;
     auto text = [&rows](auto member) {
-        return [&rows, member](std::size_t r) -> QVariant { return qtext((rows[r].*member).view()); };
+        return TextOf {[&rows, member](std::size_t r) { return (rows[r].*member).view(); }};
     };
     std::vector<ResultColumn> columns = {
         column("DB_abnorColumn1", "Udept", QStringLiteral("部门"), 84, text(&A::Udept)),

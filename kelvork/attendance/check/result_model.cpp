@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kelvork::check {
 
@@ -131,25 +132,49 @@ void ResultTableModel::orderShownRows()
         return;
     const ResultColumn& column = columns_[static_cast<std::size_t>(sortColumn_)];
     const bool descending = sortOrder_ == Qt::DescendingOrder;
-    const QVariant first = column.value(shown_.front());
-    if (first.typeId() == QMetaType::QString) {
-        std::vector<std::pair<QString, std::size_t>> keyed;
+    if (column.text) {
+        // UTF-8 in byte order is the characters' order. The first 16 bytes are kept beside the
+        // row, so most comparisons never reach the texts themselves.
+        struct Key {
+            std::uint64_t head[2];
+            std::string_view text;
+            std::size_t row;
+        };
+        auto packed = [](std::string_view text, std::size_t from) {
+            std::uint64_t v = 0;
+            for (std::size_t i = from; i < from + 8; ++i)
+                v = (v << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+            return v;
+        };
+        std::vector<Key> keyed;
         keyed.reserve(shown_.size());
-        for (std::size_t row : shown_)
-            keyed.emplace_back(column.value(row).toString(), row);
-        std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
-            const int c = QString::compare(a.first, b.first, Qt::CaseSensitive);
-            return descending ? c > 0 : c < 0;
-        });
+        for (std::size_t row : shown_) {
+            const std::string_view text = column.text(row);
+            keyed.push_back({{packed(text, 0), packed(text, 8)}, text, row});
+        }
+        // Rows alike keep their order by their place (row numbers grow with it): std::sort in
+        // place is much faster here than a stable sort that moves the keys through a buffer.
+        auto before = [descending](const Key& a, const Key& b) {
+            if (a.head[0] != b.head[0])
+                return descending ? a.head[0] > b.head[0] : a.head[0] < b.head[0];
+            if (a.head[1] != b.head[1])
+                return descending ? a.head[1] > b.head[1] : a.head[1] < b.head[1];
+            if (a.text != b.text)
+                return descending ? a.text > b.text : a.text < b.text;
+            return a.row < b.row;
+        };
+        std::sort(keyed.begin(), keyed.end(), before);
         for (std::size_t i = 0; i < keyed.size(); ++i)
-            shown_[i] = keyed[i].second;
+            shown_[i] = keyed[i].row;
     } else {
         std::vector<std::pair<double, std::size_t>> keyed;
         keyed.reserve(shown_.size());
         for (std::size_t row : shown_)
             keyed.emplace_back(column.value(row).toDouble(), row);
-        std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
-            return descending ? a.first > b.first : a.first < b.first;
+        std::sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+            if (a.first != b.first)
+                return descending ? a.first > b.first : a.first < b.first;
+            return a.second < b.second;
         });
         for (std::size_t i = 0; i < keyed.size(); ++i)
             shown_[i] = keyed[i].second;

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace kelvork::check {
@@ -30,6 +31,8 @@ struct ResultColumn {
     int width = 80;
     // The field of table row `row`: a QString, a double, an int or a bool.
     std::function<QVariant(std::size_t row)> value;
+    // For a text field, the same text as stored (UTF-8): sorting compares these, without copies.
+    std::function<std::string_view(std::size_t row)> text;
     // The cell's background, or an invalid colour for none.
     std::function<QColor(std::size_t row)> background;
 };
