@@ -153,6 +153,13 @@ CheckRecordProcess3=审核员工考勤数据完成！
 SaveRecord=确定要处理选中的记录吗？
 RecordOK=考勤数据处理保存完成，数据有改动，请重新进行查询计算！
 RecordEditWhys3=考勤数据审核
+RecordErrorType1=正常记录
+RecordErrorType2=重复记录
+RecordErrorType3=无效记录
+RecordErrorType4=状态错误
+RecordErrorType5=手工处理
+RecordAbnor1=自由加班
+RecordAbnor2=外出
 
 [Frmmain]
 Frmmain.Caption=指纹考勤管理系统
