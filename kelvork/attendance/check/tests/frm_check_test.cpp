@@ -7,6 +7,7 @@
 #include "calc_options.h"
 #include "demo_database.h"
 #include "dept_tree_widgets.h"
+#include "frm_process.h"
 #include "language_check.h"
 #include "list_grid.h"
 #include "message_box.h"
@@ -21,6 +22,8 @@
 #include <QItemSelectionModel>
 #include <QHeaderView>
 #include <QMenu>
+#include <QProgressBar>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -423,6 +426,84 @@ TEST_F(FrmCheckTest, PrintoutsLabelTheSpanOfTheLastRunAndTheRunResetsThePeriodFi
     // The free-overtime totals column is hidden at every opening.
     EXPECT_TRUE(screen_->DB_Count->isColumnHidden(13));
     EXPECT_EQ(screen_->statModel()->columns()[13].field, "Freeovertime");
+}
+
+// While the run works the window repaints, S_Count is unavailable, and closing the progress window
+// stops the run before the next employee; what was done stays.
+TEST_F(FrmCheckTest, TheRunCanBeCancelledBetweenEmployees)
+{
+    bool sawDisabled = false;
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ui::TFrmProcess* progress = screen_->progressWindow();
+        if (!progress || cancelled || progress->gauge()->value() < 3)
+            return;
+        sawDisabled = !screen_->S_Count->isEnabled() && screen_->running();
+        screen_->S_Count->trigger(); // a second click runs nothing twice
+        progress->reject();
+        cancelled = true;
+    });
+    watch.start(0);
+    run();
+    watch.stop();
+    ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(sawDisabled);
+    EXPECT_TRUE(screen_->S_Count->isEnabled());
+    const auto stat = screen_->tables().MemStat.table.rows.size();
+    EXPECT_GE(stat, 2u);
+    EXPECT_LT(stat, 14u);
+    EXPECT_EQ(screen_->statModel()->rowCount(), static_cast<int>(stat));
+}
+
+// The leave and forgotten-punch commands test their rights; the others open without a test.
+TEST_F(FrmCheckTest, HandlingCommandsTestTheOperatorsRights)
+{
+    struct Case {
+        const char* item;
+        QString rights;
+        bool noRight;
+    };
+    QString without10 = operators::kAllRights;
+    without10[9] = 'N';
+    QString without11 = operators::kAllRights;
+    without11[10] = 'N';
+    const Case cases[] = {
+        {"N52", without10, true},  {"N52", without11, false}, {"N102", without11, true},
+        {"N102", QString(), false}, {"N103", without11, false}, {"N105", QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + c.rights.toStdString());
+        operators::CZY().rights = c.rights;
+        messages_.shown.clear();
+        action(c.item)->trigger();
+        ASSERT_EQ(messages_.shown.size(), c.noRight ? 1u : 0u);
+        if (c.noRight) {
+            EXPECT_TRUE(messages_.shown[0].second.startsWith("您没有该功能的使用权限"));
+        }
+    }
+    // The menu enables each item by its right when it opens.
+    operators::CZY().rights = without11;
+    Q_EMIT screen_->PopupMenu6->aboutToShow();
+    EXPECT_FALSE(action("N102")->isEnabled());
+    EXPECT_TRUE(action("N52")->isEnabled());
+}
+
+// The selection is remembered when the screen closes and restored when it opens again.
+TEST_F(FrmCheckTest, TheSelectionIsRememberedAcrossOpenings)
+{
+    screen_->S_Date->setDate(QDate(2026, 9, 3));
+    screen_->E_Date->setDate(QDate(2026, 9, 20));
+    screen_->U_Code->setCurrentIndex(2);
+    screen_->close();
+    EXPECT_EQ(config::selinfo().fromDate, QDate(2026, 9, 3));
+    EXPECT_EQ(config::selinfo().endDate, QDate(2026, 9, 20));
+    EXPECT_EQ(config::selinfo().userIndex, 2);
+    screen_->show();
+    EXPECT_EQ(screen_->S_Date->date(), QDate(2026, 9, 3));
+    EXPECT_EQ(screen_->E_Date->date(), QDate(2026, 9, 20));
+    EXPECT_EQ(screen_->U_Code->currentIndex(), 2);
+    EXPECT_EQ(screen_->recordModel()->rowCount(), 0); // the tables are empty at each opening
 }
 
 // Why? on a late period shows that period's trace, in the interface language, with the lateness
