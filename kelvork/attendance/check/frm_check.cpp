@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -564,7 +565,14 @@ void TFrmCheck::S_CountClick()
     QApplication::processEvents();
 
     engine::RunCallbacks callbacks;
+    // The window shows the employee at hand and handles its events some 25 times a second: a
+    // repaint per employee would cost the run more than the calculation of many of them.
+    QElapsedTimer sinceShown;
+    sinceShown.start();
     callbacks.progress = [&](const engine::EmployeeRow& employee, int position, int total) {
+        if (position > 1 && position < total && sinceShown.elapsed() < 40)
+            return;
+        sinceShown.restart();
         progress.gauge()->setRange(0, total);
         progress.gauge()->setValue(position);
         progress.setText(q(wording.ProgressText(employee.Name, employee.Userid)));

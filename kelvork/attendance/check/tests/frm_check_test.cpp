@@ -437,7 +437,7 @@ TEST_F(FrmCheckTest, TheRunCanBeCancelledBetweenEmployees)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         ui::TFrmProcess* progress = screen_->progressWindow();
-        if (!progress || cancelled || progress->gauge()->value() < 3)
+        if (!progress || cancelled || progress->gauge()->value() < 1)
             return;
         sawDisabled = !screen_->S_Count->isEnabled() && screen_->running();
         screen_->S_Count->trigger(); // a second click runs nothing twice
@@ -451,7 +451,6 @@ TEST_F(FrmCheckTest, TheRunCanBeCancelledBetweenEmployees)
     EXPECT_TRUE(sawDisabled);
     EXPECT_TRUE(screen_->S_Count->isEnabled());
     const auto stat = screen_->tables().MemStat.table.rows.size();
-    EXPECT_GE(stat, 2u);
     EXPECT_LT(stat, 14u);
     EXPECT_EQ(screen_->statModel()->rowCount(), static_cast<int>(stat));
 }
