@@ -39,12 +39,12 @@ int main(int argc, char** argv)
     screen.S_Date->setDate(QDate::fromString(QString::fromLocal8Bit(argv[4]), Qt::ISODate));
     screen.E_Date->setDate(QDate::fromString(QString::fromLocal8Bit(argv[5]), Qt::ISODate));
 
-    // The progress window, once the run is well under way (timers run between employees).
+    // The progress window once it names an employee (timers run while it shows one).
     bool progressTaken = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         ui::TFrmProcess* progress = screen.progressWindow();
-        if (!progressTaken && progress && progress->gauge()->value() > progress->gauge()->maximum() / 3)
+        if (!progressTaken && progress && progress->gauge()->value() > 0)
             progressTaken = progress->grab().save(prefix + "-progress.png");
     });
     watch.start(5);
