@@ -2,6 +2,7 @@
 // missing here is missing from the program, and one whose library is missing does not build.
 #include "feature_list.h"
 
+#include "check_wiring.h"
 #include "holidays_wiring.h"
 #include "in_user_wiring.h"
 #include "maintenance_wiring.h"
@@ -17,8 +18,7 @@ namespace kelvork {
 
 void wireFeatures(ScreenRegistry& program, TDM& dm)
 {
-    // System: operators, login and rights (G1, B1); the operation log (N11); the attendance
-    // parameters, loaded after login and every new connection (C1).
+    // System: operators, login and rights (G1, B1); the operation log (N11).
     operators::wire(program, dm);
     oplog::wire(program, dm);
     params::wire(program, dm);
@@ -29,6 +29,9 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     // Shifts and scheduling: the holidays (R1); time periods and shift cycles (B2).
     scheduling::wireHolidays(program, dm);
     shifts::wire(program, dm);
+
+    // Calculation and reports: the result screen (K1).
+    check::wire(program, dm);
 
     // Data maintenance: the employee import (M2), the punch import (I1); clearing expired data
     // (C3), compaction (Y1), backup (B3), initialisation (X2).

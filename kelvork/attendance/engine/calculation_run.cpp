@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <thread>
 
 #if defined(__linux__)
@@ -11,6 +12,7 @@
 #include "department_tree.h"
 #include "employee_batches.h"
 #include "employee_calculation.h"
+#include "streamed_punches.h"
 
 namespace kelvork::engine {
 
@@ -66,8 +68,11 @@ std::vector<const EmployeeRow*> ChooseEmployees(const CalcInput& input, const Ru
     return chosen;
 }
 
-RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, WorkingTables& tables,
-                          std::vector<RunProblem>& problems, const RunCallbacks& callbacks)
+namespace {
+
+// The run with its punches in `input`, or, when `source` is set, read from it meanwhile.
+RunSummary Run(const CalcInput& input, const RunRequest& request, WorkingTables& tables,
+               std::vector<RunProblem>& problems, const RunCallbacks& callbacks, PunchSource* source)
 {
     RunSummary summary;
     if (request.firstDate > request.lastDate) {
@@ -75,8 +80,11 @@ RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, Wor
         return summary;
     }
     tables.Clear();
+    // With a source, what it cannot read is listed first, as when every row is read before the run.
+    std::vector<RunProblem> sourceProblems, runProblems, timeProblems, employeeProblems;
+    std::vector<RunProblem>& early = source != nullptr ? runProblems : problems;
     for (const auto& p : DefineMemStat(tables.MemStat, input.parameters.leaveClasses)) {
-        problems.push_back(
+        early.push_back(
             {"", "LeaveClass", "Classid=" + std::to_string(p.Classid) + " Classname=" + p.Classname, p.text});
     }
 
@@ -84,29 +92,61 @@ RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, Wor
     summary.employeesFound = static_cast<int>(chosen.size());
     if (chosen.empty()) {
         summary.outcome = RunOutcome::NoUser;
+        problems.insert(problems.end(), runProblems.begin(), runProblems.end());
         return summary;
     }
 
     const StatRules rules(input.parameters);
     for (const ParameterProblem& p : rules.Problems())
-        problems.push_back({"", p.table, p.value, p.text});
-    const PlanCatalog catalog(input.periods, input.cycles, input.holidays, problems);
-    std::vector<EmployeeRows> groups = GroupByEmployee(input, chosen, problems);
+        early.push_back({"", p.table, p.value, p.text});
+    const PlanCatalog catalog(input.periods, input.cycles, input.holidays, early);
+    std::vector<EmployeeRows> groups = GroupByEmployee(input, chosen, early);
     const EvaluationContext evaluation {rules, input.parameters.basePar, catalog.Holidays()};
 
-    ReserveLarge(tables.MemRecord2.rows, input.punches.size());
-    ReserveLarge(tables.MemUClass,
-                 chosen.size() * static_cast<std::size_t>(request.lastDate - request.firstDate + 1));
+    const std::size_t periods =
+        chosen.size() * static_cast<std::size_t>(request.lastDate - request.firstDate + 1);
+    ReserveLarge(tables.MemUClass, periods);
     tables.MemStat.table.rows.reserve(chosen.size());
     tables.MemDay.reserve(chosen.size());
     const RunShared shared {input, request, callbacks, rules, catalog, evaluation};
     int threads = callbacks.threads;
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    CalculateEmployees(shared, chosen, groups, threads, tables, problems, summary);
+    if (source == nullptr) {
+        ReserveLarge(tables.MemRecord2.rows, input.punches.size());
+        CalculateEmployees(shared, chosen, groups, threads, tables, problems, summary);
+    } else {
+        StreamedPunches feed(*source, chosen, groups, sourceProblems, timeProblems,
+                             [&](std::size_t rows) { ReserveLarge(tables.MemRecord2.rows, rows); });
+        const bool read = CalculateEmployeesWhileReading(shared, chosen, groups, threads, feed, tables,
+                                                         employeeProblems, summary);
+        for (auto* list : {&sourceProblems, &runProblems, &timeProblems, &employeeProblems})
+            problems.insert(problems.end(), std::make_move_iterator(list->begin()),
+                            std::make_move_iterator(list->end()));
+        if (!read) {
+            tables.Clear();
+            summary.readFailed = true;
+            return summary;
+        }
+    }
 
     SortAfterRun(tables);
     return summary;
+}
+
+} // namespace
+
+RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, WorkingTables& tables,
+                          std::vector<RunProblem>& problems, const RunCallbacks& callbacks)
+{
+    return Run(input, request, tables, problems, callbacks, nullptr);
+}
+
+RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, WorkingTables& tables,
+                          std::vector<RunProblem>& problems, const RunCallbacks& callbacks,
+                          PunchSource& source)
+{
+    return Run(input, request, tables, problems, callbacks, &source);
 }
 
 } // namespace kelvork::engine

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc_input.h"
+#include "calc_trace.h"
 #include "date_time.h"
 #include "statistics.h"
 #include "working_tables.h"
@@ -52,6 +53,13 @@ struct EmployeeRun {
     std::size_t memStatRow; // index of the employee's row in tables.MemStat.table.rows
     std::size_t memDayRow;  // index of the employee's row in tables.MemDay
     std::vector<RunProblem>& problems;
+    CalcTrace* trace; // where the employee's "why" is recorded; null when nobody asked for it
+};
+
+// The "why" of one employee's figures over the run's span (calc_trace.h).
+struct TraceRequest {
+    std::string userid;        // the employee, exactly this Userid
+    CalcTrace* into = nullptr; // filled when the employee is calculated; null traces nobody
 };
 
 struct RunCallbacks {
@@ -71,6 +79,8 @@ struct RunCallbacks {
     // finishing steps above are called from any of them (for different employees at once); the
     // progress and cancel callbacks always from the calling thread, in the employees' order.
     int threads = 0;
+    // The employee whose calculation is traced, if any. Only that employee's thread writes to it.
+    TraceRequest trace;
 };
 
 enum class RunOutcome {
@@ -85,6 +95,16 @@ struct RunSummary {
     int employeesFound = 0;
     int employeesCalculated = 0;
     int employeesPassedOver = 0; // not taking part in attendance
+    bool readFailed = false;     // the punch source failed (the run with a PunchSource)
+};
+
+// The punch rows of a run, handed over while the run calculates (the data layer reads them).
+class PunchSource {
+public:
+    virtual ~PunchSource() = default;
+    // Hands every punch row of the run to `take`, in the order storage gives them, on the calling
+    // thread; a row it cannot read goes to `problems` instead. False when reading failed.
+    virtual bool Read(const std::function<void(PunchRow&& row)>& take, std::vector<RunProblem>& problems) = 0;
 };
 
 // Runs the calculation of `request` over `input` into `tables`, which are emptied first (unless S
@@ -93,5 +113,16 @@ struct RunSummary {
 // employee, the table and the value; the run goes on with the rest.
 RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, WorkingTables& tables,
                           std::vector<RunProblem>& problems, const RunCallbacks& callbacks = {});
+
+// The same run with the punches read from `source` while employees are calculated (input.punches
+// is not read): on several threads, the calling thread reads and the others calculate the
+// employees whose rows are in. An employee's rows are taken to be in once a row of another
+// employee follows them; rows that come later make the employee's neighbours be calculated again
+// after the reading, so the tables are those of RunCalculation over all rows, in any order. The
+// progress and cancel callbacks are called after the reading. When `source` fails, the tables
+// are left empty and `readFailed` is set in the summary.
+RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, WorkingTables& tables,
+                          std::vector<RunProblem>& problems, const RunCallbacks& callbacks,
+                          PunchSource& source);
 
 } // namespace kelvork::engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -63,25 +64,32 @@ struct Batch {
     };
     std::vector<End> ends;
     std::exception_ptr error;
-    bool done = false; // guarded by the run's mutex
+    // Guarded by the run's mutex:
+    std::size_t missing = 0; // employees whose punches are not all in yet
+    bool done = false;
 };
 
 class BatchRun {
 public:
+    // With `streamed`, a batch waits until EmployeeIn has been called for each of its employees
+    // (or ReadingDone); otherwise every batch is ready at once.
     BatchRun(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
-             std::vector<EmployeeRows>& groups, int threads, const WorkingTables& tables)
+             std::vector<EmployeeRows>& groups, int threads, const WorkingTables& tables, bool streamed)
         : shared_(shared)
         , chosen_(chosen)
         , groups_(groups)
         , tables_(tables)
     {
         // Batches small enough for the threads to share the work evenly, large enough to be cheap.
-        const std::size_t size =
-            std::clamp<std::size_t>(chosen.size() / (static_cast<std::size_t>(threads) * 16), 1, 64);
-        for (std::size_t first = 0; first < chosen.size(); first += size) {
+        size_ = std::clamp<std::size_t>(chosen.size() / (static_cast<std::size_t>(threads) * 16), 1, 64);
+        for (std::size_t first = 0; first < chosen.size(); first += size_) {
             auto batch = std::make_unique<Batch>();
             batch->first = first;
-            batch->last = std::min(chosen.size(), first + size);
+            batch->last = std::min(chosen.size(), first + size_);
+            if (streamed)
+                batch->missing = batch->last - batch->first;
+            else
+                ready_.push_back(batches_.size());
             batches_.push_back(std::move(batch));
         }
         for (int t = 1; t < threads; ++t) {
@@ -89,7 +97,7 @@ public:
                 helpers_.emplace_back([this] {
                     try {
                         EmployeeCalculator calculator(shared_);
-                        while (TakeBatch(calculator)) { }
+                        while (TakeBatch(calculator, true)) { }
                     } catch (...) {
                         // No calculator for this thread: the others take its share.
                     }
@@ -103,17 +111,67 @@ public:
     BatchRun& operator=(const BatchRun&) = delete;
     ~BatchRun()
     {
-        stop_ = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        ready_changed_.notify_all();
         for (std::thread& t : helpers_)
             t.join();
     }
 
-    // Hands the batches' rows over in order, calculating batches itself while it waits.
-    void HandOver(WorkingTables& tables, std::vector<RunProblem>& problems, RunSummary& summary)
+    // The punches of employee `i` (a position in the chosen list) are all in: once all of its
+    // batch's are, the batch is ready to be calculated.
+    void EmployeeIn(std::size_t i)
+    {
+        Batch& batch = *batches_[i / size_];
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (batch.missing == 0 || --batch.missing != 0)
+                return;
+            ready_.push_back(i / size_);
+        }
+        ready_changed_.notify_one();
+    }
+
+    // Every punch is in: the batches still waiting are ready.
+    void ReadingDone()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (std::size_t b = 0; b < batches_.size(); ++b) {
+                if (batches_[b]->missing != 0) {
+                    batches_[b]->missing = 0;
+                    ready_.push_back(b);
+                }
+            }
+        }
+        ready_changed_.notify_all();
+    }
+
+    // Hands the batches' rows over in order, calculating batches itself while it waits. A batch
+    // for which `again` is true is calculated once more, after `refill` has given its employees
+    // their rows again, and its first results are let go.
+    void HandOver(WorkingTables& tables, std::vector<RunProblem>& problems, RunSummary& summary,
+                  const std::function<bool(std::size_t first, std::size_t last)>& again = {},
+                  const std::function<void(std::size_t first, std::size_t last)>& refill = {})
     {
         EmployeeCalculator calculator(shared_);
         for (std::unique_ptr<Batch>& batch : batches_) {
             WaitFor(*batch, calculator);
+            if (again && again(batch->first, batch->last)) {
+                // Its rows share texts with rows other threads are still making: they are let go
+                // only once those threads have ended.
+                discarded_.push_back(std::move(batch->out));
+                batch->ends.clear();
+                batch->error = nullptr;
+                refill(batch->first, batch->last);
+                try {
+                    Calculate(*batch, calculator);
+                } catch (...) {
+                    batch->error = std::current_exception();
+                }
+            }
             if (batch->error)
                 std::rethrow_exception(batch->error);
             if (!HandOverBatch(*batch, tables, problems, summary))
@@ -124,14 +182,24 @@ public:
     }
 
 private:
-    // Takes the next batch nobody has taken and calculates it; false when none is left.
-    bool TakeBatch(EmployeeCalculator& calculator)
+    // Takes the next ready batch and calculates it; false when every batch is taken (or the run
+    // stops). With `wait`, waits for a batch to become ready; without, false when none is ready now.
+    bool TakeBatch(EmployeeCalculator& calculator, bool wait)
     {
-        const std::size_t b = next_.fetch_add(1);
-        if (b >= batches_.size())
-            return false;
+        std::size_t b = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (wait)
+                ready_changed_.wait(lock,
+                                    [&] { return stop_ || !ready_.empty() || taken_ == batches_.size(); });
+            if (stop_ || ready_.empty())
+                return false;
+            b = ready_.front();
+            ready_.pop_front();
+            ++taken_;
+        }
         Batch& batch = *batches_[b];
-        if (!stop_) {
+        {
             try {
                 Calculate(batch, calculator);
             } catch (...) {
@@ -202,7 +270,7 @@ private:
                 if (batch.done)
                     return;
             }
-            if (!TakeBatch(calculator))
+            if (!TakeBatch(calculator, false))
                 break;
         }
         std::unique_lock<std::mutex> lock(mutex_);
@@ -248,11 +316,16 @@ private:
     std::vector<EmployeeRows>& groups_;
     const WorkingTables& tables_;
     std::vector<std::unique_ptr<Batch>> batches_;
-    std::vector<std::unique_ptr<BatchTables>> spare_; // guarded by the mutex
-    std::atomic<std::size_t> next_ {0};
-    std::atomic<bool> stop_ {false};
+    std::vector<std::unique_ptr<BatchTables>> discarded_; // first results of batches calculated again
+    std::size_t size_ = 1;                                // employees a batch
+    // Guarded by the mutex:
+    std::vector<std::unique_ptr<BatchTables>> spare_;
+    std::deque<std::size_t> ready_; // batches ready and not taken, in the order they became ready
+    std::size_t taken_ = 0;
+    bool stop_ = false;
     std::mutex mutex_;
     std::condition_variable done_;
+    std::condition_variable ready_changed_;
     std::vector<std::thread> helpers_; // last: started once everything above exists
 };
 
@@ -266,8 +339,36 @@ void CalculateEmployees(const RunShared& shared, const std::vector<const Employe
         CalculateInTurn(shared, chosen, groups, tables, problems, summary);
         return;
     }
-    BatchRun run(shared, chosen, groups, threads, tables);
+    BatchRun run(shared, chosen, groups, threads, tables, false);
     run.HandOver(tables, problems, summary);
+}
+
+bool CalculateEmployeesWhileReading(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
+                                    std::vector<EmployeeRows>& groups, int threads, EmployeeFeed& feed,
+                                    WorkingTables& tables, std::vector<RunProblem>& problems,
+                                    RunSummary& summary)
+{
+    if (threads <= 1 || chosen.size() < 2) {
+        if (!feed.Read([](std::size_t) {}))
+            return false;
+        feed.BeforeCalculation();
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            if (feed.ChangedAfterIn(i, i + 1))
+                feed.Refill(i, i + 1);
+        }
+        CalculateInTurn(shared, chosen, groups, tables, problems, summary);
+        return true;
+    }
+    BatchRun run(shared, chosen, groups, threads, tables, true);
+    if (!feed.Read([&](std::size_t i) { run.EmployeeIn(i); }))
+        return false; // the run stops: its threads end without handing anything over
+    feed.BeforeCalculation();
+    run.ReadingDone();
+    run.HandOver(
+        tables, problems, summary,
+        [&](std::size_t first, std::size_t last) { return feed.ChangedAfterIn(first, last); },
+        [&](std::size_t first, std::size_t last) { feed.Refill(first, last); });
+    return true;
 }
 
 } // namespace kelvork::engine

@@ -5,6 +5,8 @@
 // order. Either way the tables, the problems and the calls of `progress` and `cancelRequested` are
 // exactly those of calculating the employees one after another.
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "calculation_run.h"
@@ -20,5 +22,31 @@ namespace kelvork::engine {
 void CalculateEmployees(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
                         std::vector<EmployeeRows>& groups, int threads, WorkingTables& tables,
                         std::vector<RunProblem>& problems, RunSummary& summary);
+
+// The employees' punches as they are read, for CalculateEmployeesWhileReading. All its calls come
+// from the calling thread.
+class EmployeeFeed {
+public:
+    virtual ~EmployeeFeed() = default;
+    // Reads every punch into the groups, calling `in(i)` once the rows of employee `i` (a position
+    // in the chosen list) are taken to be all in; `groups[i]` is not touched after that. False when
+    // reading failed.
+    virtual bool Read(const std::function<void(std::size_t i)>& in) = 0;
+    // After reading, before the employees not yet in are calculated.
+    virtual void BeforeCalculation() = 0;
+    // After reading: whether rows came for one of the employees first ... last - 1 after it was
+    // taken to be in; then Refill gives those employees' groups every row they have.
+    virtual bool ChangedAfterIn(std::size_t first, std::size_t last) const = 0;
+    virtual void Refill(std::size_t first, std::size_t last) = 0;
+};
+
+// The same as CalculateEmployees, with the punches read by `feed` on the calling thread while the
+// other threads calculate the batches whose employees' punches are in. A batch that got rows after
+// it was calculated is calculated again, so the tables are those of calculating after all was read.
+// False, with nothing handed over, when reading failed.
+bool CalculateEmployeesWhileReading(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
+                                    std::vector<EmployeeRows>& groups, int threads, EmployeeFeed& feed,
+                                    WorkingTables& tables, std::vector<RunProblem>& problems,
+                                    RunSummary& summary);
 
 } // namespace kelvork::engine

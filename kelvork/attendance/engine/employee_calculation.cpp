@@ -87,6 +87,14 @@ bool EmployeeCalculator::Calculate(const EmployeeRow& employee, EmployeeRows& ro
     const CalcInput& input = shared_.input;
     const RunRequest& request = shared_.request;
 
+    CalcTrace* trace = nullptr;
+    if (const TraceRequest& asked = shared_.callbacks.trace;
+        asked.into != nullptr && asked.userid == employee.Userid) {
+        trace = asked.into;
+        *trace = CalcTrace {};
+        trace->userid = asked.userid;
+    }
+
     MemDayRow day;
     day.Ucode = Trimmed(employee.Userid);
     day.Uname = employee.Name;
@@ -97,7 +105,7 @@ bool EmployeeCalculator::Calculate(const EmployeeRow& employee, EmployeeRows& ro
     EmployeePlan plan {employee.Userid, employee.Deptname,           employee.Name,
                        employee.Isrest, std::move(rows.assignments), std::move(rows.tempShifts)};
     memTab_ = ResolvePlannedPeriods(shared_.catalog, plan, request.firstDate, request.lastDate,
-                                    input.parameters.basePar.Twoday, plannedTexts_, problems);
+                                    input.parameters.basePar.Twoday, plannedTexts_, problems, trace);
 
     // The punches of the span, matched in time order; every loaded punch answers which of
     // several overlapping periods holds the longer span of punches.
@@ -107,6 +115,7 @@ bool EmployeeCalculator::Calculate(const EmployeeRow& employee, EmployeeRows& ro
         stored_.push_back(p.time);
     PunchMatcher matcher(memTab_, memRecord_, {employee.Userid, employee.Name, employee.Deptname}, stored_,
                          matchTexts_);
+    matcher.TraceInto(trace);
     const Moment spanFrom = MomentOf(request.firstDate, request.firstTime);
     const Moment spanTo = MomentOf(request.lastDate, request.lastTime);
     char checktime[kMomentTextSize];
@@ -124,10 +133,16 @@ bool EmployeeCalculator::Calculate(const EmployeeRow& employee, EmployeeRows& ro
     StatTotals totals;
     const std::size_t memStatRow = tables.MemStat.table.rows.size();
     tables.MemStat.AppendEmployee(employee.Userid, employee.Deptname, employee.Name);
+    if (trace != nullptr)
+        NoteChoiceByPunches(memTab_, *trace);
     SelectPeriodsToEvaluate(memTab_);
-    EvaluatePeriods(memTab_, shared_.evaluation, totals, problems);
-    EmployeeRun run {input,         request, employee, memTab_,    memRecord_, rows.leaves,
-                     shared_.rules, totals,  tables,   memStatRow, memDayRow,  problems};
+    if (trace != nullptr)
+        NoteSelection(memTab_, *trace);
+    EvaluatePeriods(memTab_, shared_.evaluation, totals, problems, trace);
+    if (trace != nullptr)
+        NoteResults(memTab_, *trace);
+    EmployeeRun run {input,  request, employee,   memTab_,   memRecord_, rows.leaves, shared_.rules,
+                     totals, tables,  memStatRow, memDayRow, problems,   trace};
     if (shared_.callbacks.leavesAndOutings) {
         shared_.callbacks.leavesAndOutings(run);
     } else {
@@ -139,6 +154,10 @@ bool EmployeeCalculator::Calculate(const EmployeeRow& employee, EmployeeRows& ro
         shared_.callbacks.dayMarks(run);
     } else {
         MarkDays(run);
+    }
+    if (trace != nullptr) {
+        NoteResults(memTab_, *trace);
+        NotePunchFates(memRecord_.rows, *trace);
     }
     MoveEvaluatedPeriods(memTab_, tables.MemUClass);
     // The employee's punches join the run's punch list; nothing after the matching changes

@@ -14,7 +14,8 @@ void LayLeavesAndOutings(EmployeeRun& run)
                             run.tables.MemStat,
                             MomentOf(run.request.firstDate, run.request.firstTime),
                             MomentOf(run.request.lastDate, run.request.lastTime)};
-    OverlayLeaves(run.memTab, run.leaves, ctx, run.totals, stat, run.tables.MemAbnor, run.problems);
+    OverlayLeaves(run.memTab, run.leaves, ctx, run.totals, stat, run.tables.MemAbnor, run.problems,
+                  run.trace);
     AddOutAndFreeOvertime(run.memRecord.rows, run.rules, run.input.texts, run.totals, run.tables.MemAbnor,
                           run.problems);
 }

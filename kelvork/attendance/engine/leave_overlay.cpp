@@ -1,6 +1,7 @@
 #include "leave_overlay.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -66,7 +67,8 @@ double CountShare(const StatRules& rules, StatItemIndex item, double minutes, do
 class LeaveOverlay {
 public:
     LeaveOverlay(std::vector<MemTabRow>& memTab, const LeaveContext& ctx, StatTotals& totals,
-                 MemStatRow& statRow, NumberedTable<MemAbnorRow>& memAbnor, std::vector<RunProblem>& problems)
+                 MemStatRow& statRow, NumberedTable<MemAbnorRow>& memAbnor, std::vector<RunProblem>& problems,
+                 CalcTrace* trace)
         : memTab_(memTab)
         , memory_(memTab.size())
         , ctx_(ctx)
@@ -75,6 +77,7 @@ public:
         , stat_(statRow)
         , memAbnor_(memAbnor)
         , problems_(problems)
+        , trace_(trace)
     {
     }
 
@@ -120,8 +123,14 @@ public:
             PeriodMemory& mem = memory_[i];
             if (mem.removed || !Touches(row, *times))
                 continue;
+            period_ = trace_ != nullptr ? trace_->Period(row.TraceIndex) : nullptr;
             if (row.IsFreeTime) {
                 mem.removed = true; // what the evaluation counted for it stays counted
+                if (period_ != nullptr) {
+                    period_->removedByLeave = true;
+                    period_->leaves.push_back(
+                        {MomentText(times->begin), MomentText(times->end), leave.LeaveClassid, 0, 0});
+                }
                 continue;
             }
             const auto on = ParseMoment(row.OnTime.view());
@@ -172,6 +181,15 @@ public:
             const double counted = rules_.CountByPeriod(item, row.WorkLong, row.Workday);
             const double share = std::min(CountShare(rules_, item, kNew, dkNew), counted - mem.givenBack);
             mem.givenBack += share;
+            if (period_ != nullptr) {
+                period_->leaves.push_back(
+                    {MomentText(times->begin), MomentText(times->end), leave.LeaveClassid, k, dk});
+                Note(mem.absent ? TraceFigure::Absenttime : TraceFigure::Actual, -share,
+                     mem.absent ? TraceRule::LeaveGivesBackAbsence : TraceRule::LeaveGivesBackActual,
+                     {{TraceNumber::Minutes, k},
+                      {TraceNumber::NewMinutes, kNew},
+                      {TraceNumber::Counted, counted}});
+            }
             if (mem.absent) {
                 row.IsNowork = false;
                 t_.Absenttime -= share;
@@ -218,6 +236,13 @@ public:
     }
 
 private:
+    void Note(TraceFigure figure, double value, TraceRule rule,
+              std::initializer_list<TraceNumberValue> numbers = {})
+    {
+        if (period_ != nullptr)
+            period_->figures.push_back({figure, value, rule, numbers});
+    }
+
     // A leave's ends: as texts cut to the minute (clock texts compare with them) and as moments.
     struct LeaveTimes {
         std::string lb, le;
@@ -312,6 +337,7 @@ private:
             return false;
         row.IsNoIn = true;
         t_.Noin += 1;
+        Note(TraceFigure::Noin, 1, TraceRule::LeaveOpensCheckIn);
         return true;
     }
 
@@ -321,6 +347,7 @@ private:
             return false;
         row.IsNoOut = true;
         t_.Noout += 1;
+        Note(TraceFigure::Noout, 1, TraceRule::LeaveOpensCheckOut);
         return true;
     }
 
@@ -330,9 +357,10 @@ private:
         if (row.IsNoIn) {
             row.IsNoIn = false;
             t_.Noin -= 1;
+            Note(TraceFigure::Noin, -1, TraceRule::LeaveClearsCheckIn);
         }
         if (!row.TLate.empty()) {
-            GiveBack(row, row.TLate.view(), ItemLate, t_.Latetime);
+            GiveBack(row, row.TLate.view(), ItemLate, t_.Latetime, TraceRule::LeaveClearsCheckIn);
             row.TLate.clear();
         }
     }
@@ -342,15 +370,17 @@ private:
         if (row.IsNoOut) {
             row.IsNoOut = false;
             t_.Noout -= 1;
+            Note(TraceFigure::Noout, -1, TraceRule::LeaveClearsCheckOut);
         }
         if (!row.TEarly.empty()) {
-            GiveBack(row, row.TEarly.view(), ItemEarly, t_.Earlytime);
+            GiveBack(row, row.TEarly.view(), ItemEarly, t_.Earlytime, TraceRule::LeaveClearsCheckOut);
             row.TEarly.clear();
         }
     }
 
     // Gives a lateness or early leave (a duration text) back to Worktime and its total.
-    void GiveBack(const MemTabRow& row, std::string_view duration, StatItemIndex item, double& total)
+    void GiveBack(const MemTabRow& row, std::string_view duration, StatItemIndex item, double& total,
+                  TraceRule rule)
     {
         const auto seconds = ParseTimeOfDay(duration);
         if (!seconds) {
@@ -360,7 +390,12 @@ private:
             return;
         }
         t_.Worktime += static_cast<double>(*seconds) / 3600;
-        total -= rules_.Count(item, *seconds, ValueKind::Seconds);
+        const double figure = rules_.Count(item, *seconds, ValueKind::Seconds);
+        total -= figure;
+        const double s = static_cast<double>(*seconds);
+        Note(item == ItemLate ? TraceFigure::Latetime : TraceFigure::Earlytime, -figure, rule,
+             {{TraceNumber::Seconds, s}});
+        Note(TraceFigure::Worktime, s / 3600, rule, {{TraceNumber::Seconds, s}});
     }
 
     std::vector<MemTabRow>& memTab_;
@@ -371,17 +406,19 @@ private:
     MemStatRow& stat_;
     NumberedTable<MemAbnorRow>& memAbnor_;
     std::vector<RunProblem>& problems_;
+    CalcTrace* trace_;
+    PeriodTrace* period_ = nullptr; // the trace of the period being laid over, null when not traced
 };
 
 } // namespace
 
 void OverlayLeaves(std::vector<MemTabRow>& memTab, std::span<const LeaveRow* const> leaves,
                    const LeaveContext& ctx, StatTotals& totals, MemStatRow& statRow,
-                   NumberedTable<MemAbnorRow>& memAbnor, std::vector<RunProblem>& problems)
+                   NumberedTable<MemAbnorRow>& memAbnor, std::vector<RunProblem>& problems, CalcTrace* trace)
 {
     if (leaves.empty())
         return;
-    LeaveOverlay overlay(memTab, ctx, totals, statRow, memAbnor, problems);
+    LeaveOverlay overlay(memTab, ctx, totals, statRow, memAbnor, problems, trace);
     for (std::size_t i = 0; i < leaves.size(); ++i)
         overlay.Plan(*leaves[i], i);
     for (std::size_t i = 0; i < leaves.size(); ++i)

@@ -8,6 +8,7 @@
 
 #include "calc_input.h"
 #include "calc_texts.h"
+#include "calc_trace.h"
 #include "parameters.h"
 #include "statistics.h"
 #include "working_tables.h"
@@ -39,10 +40,12 @@ struct LeaveContext {
 // side is cleared when any leave clears it, so the order of the leaves does not matter. Each
 // leave's own figures (Leave, its class, Busyleave, trip workdays, its MemAbnor row) stay its own.
 // A leave whose times cannot be read, or which ends before it begins, is reported in `problems`
-// and left out.
+// and left out. With `trace`, each traced period notes the leaves laid over it and what each gave
+// back or changed.
 void OverlayLeaves(std::vector<MemTabRow>& memTab, std::span<const LeaveRow* const> leaves,
                    const LeaveContext& ctx, StatTotals& totals, MemStatRow& statRow,
-                   NumberedTable<MemAbnorRow>& memAbnor, std::vector<RunProblem>& problems);
+                   NumberedTable<MemAbnorRow>& memAbnor, std::vector<RunProblem>& problems,
+                   CalcTrace* trace = nullptr);
 
 // Walks the employee's listed punches (MemRecord, `Lsh` order): an "i" not proposed for deletion
 // directly followed by an "o" is a free-overtime entry, a "0" not proposed for deletion directly

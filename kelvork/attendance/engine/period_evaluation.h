@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc_input.h"
+#include "calc_trace.h"
 #include "parameters.h"
 #include "statistics.h"
 #include "working_tables.h"
@@ -39,9 +40,10 @@ void SelectPeriodsToEvaluate(std::vector<MemTabRow>& memTab);
 // Evaluates every period with MaxFlag 2 and an employee number, in MemTab order, writing TLate,
 // TEarly, TAdd, IsNoIn, IsNoOut, IsNowork and AbnorFlag and adding to `totals` (which the caller
 // zeroed for the employee). A period whose times cannot be read is reported in `problems` and
-// left as it is; it counts nothing.
+// left as it is; it counts nothing. With `trace`, every figure a traced period adds is noted there
+// with its rule and numbers.
 void EvaluatePeriods(std::vector<MemTabRow>& memTab, const EvaluationContext& ctx, StatTotals& totals,
-                     std::vector<RunProblem>& problems);
+                     std::vector<RunProblem>& problems, CalcTrace* trace = nullptr);
 
 // Moves every evaluated period (MaxFlag 2, an employee number) to the end of `memUClass`, fields
 // Ucode ... AbnorFlag as they are, and empties `memTab`: the employee is finished.

@@ -42,6 +42,8 @@ struct Planned {
     DayNumber day = 0;
     const PreparedPeriod* period = nullptr;
     bool autoClass = false;
+    const AssignmentRow* assignment = nullptr; // the cycle's assignment; null for a temporary shift
+    int cycleDay = 0;                          // the cycle's BeginDay of the date
 };
 
 std::string AssignmentText(const AssignmentRow& a)
@@ -53,7 +55,7 @@ std::string AssignmentText(const AssignmentRow& a)
 // each older one up to the day before the next begins), the holidays the employee rests on taken
 // out, the temporary shifts put in their dates. Shared by the calculation and the plan grid.
 std::vector<Planned> Expand(const PlanCatalog& catalog, const EmployeePlan& plan, DayNumber s, DayNumber e,
-                            std::vector<RunProblem>& problems)
+                            std::vector<RunProblem>& problems, std::vector<DayNumber>* restDays = nullptr)
 {
     std::vector<Planned> planned;
     if (e < s)
@@ -101,7 +103,7 @@ std::vector<Planned> Expand(const PlanCatalog& catalog, const EmployeePlan& plan
             const DayNumber d = s + k;
             const int beginDay = CycleBeginDay(cycle.Units, cycle.Cycles, *b, d);
             for (const PlanCatalog::Slot& slot : catalog.SlotsOfDay(a->Schid, beginDay)) {
-                planned.push_back({d, slot.period, slot.cycle->AutoClass});
+                planned.push_back({d, slot.period, slot.cycle->AutoClass, a, beginDay});
             }
         }
         if (first == 0)
@@ -126,6 +128,11 @@ std::vector<Planned> Expand(const PlanCatalog& catalog, const EmployeePlan& plan
         std::erase_if(planned, [&](const Planned& p) {
             return p.day >= s && p.day <= e && holiday[static_cast<std::size_t>(p.day - s)];
         });
+        if (restDays != nullptr) {
+            for (DayNumber d = s; d <= e; ++d)
+                if (holiday[static_cast<std::size_t>(d - s)])
+                    restDays->push_back(d);
+        }
     }
 
     // Temporary shifts replace the periods of their dates, holidays or not.
@@ -151,9 +158,40 @@ std::vector<Planned> Expand(const PlanCatalog& catalog, const EmployeePlan& plan
         }
         const PreparedPeriod* period = catalog.Period(t->Timeid);
         if (period != nullptr && t->Timeid != -1)
-            planned.push_back({*d, period, false});
+            planned.push_back({*d, period, false, nullptr, 0});
     }
     return planned;
+}
+
+// Notes where the period of row `r` came from, and gives the row its place in the trace.
+void TracePlan(const Planned& p, MemTabRow& r, CalcTrace& trace)
+{
+    PeriodTrace& t = trace.periods.emplace_back();
+    r.TraceIndex = static_cast<int>(trace.periods.size() - 1);
+    t.date = r.UDate.str();
+    t.name = r.TimeName.str();
+    t.timeid = r.TimeID;
+    t.source = p.assignment != nullptr ? PlanSourceKind::Cycle : PlanSourceKind::TempShift;
+    if (p.assignment != nullptr) {
+        t.schid = p.assignment->Schid;
+        t.assignmentBegin = p.assignment->BeginDate;
+        t.cycleDay = p.cycleDay;
+    }
+    t.automatic = p.autoClass;
+    t.onTime = r.OnTime.str();
+    t.offTime = r.OffTime.str();
+    t.sOnTime = r.SOntime.str();
+    t.eOnTime = r.EOntime.str();
+    t.sOffTime = r.SOfftime.str();
+    t.eOffTime = r.EOfftime.str();
+    t.lateGrace = r.LateTime;
+    t.earlyGrace = r.EarlyTime;
+    t.mustIn = r.OnFlag;
+    t.mustOut = r.OffFlag;
+    t.floating = r.IsFreeTime;
+    t.overtime = r.IsOverTime;
+    t.workLong = r.WorkLong;
+    t.workday = r.Workday;
 }
 
 } // namespace
@@ -368,9 +406,10 @@ std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const E
 
 std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan,
                                              DayNumber s, DayNumber e, int twoday, PlannedTexts& texts,
-                                             std::vector<RunProblem>& problems)
+                                             std::vector<RunProblem>& problems, CalcTrace* trace)
 {
-    const std::vector<Planned> planned = Expand(catalog, plan, s, e, problems);
+    const std::vector<Planned> planned =
+        Expand(catalog, plan, s, e, problems, trace != nullptr ? &trace->restDays : nullptr);
     std::vector<MemTabRow> rows;
     rows.reserve(planned.size());
     // The employee's texts are made once and shared by the rows.
@@ -405,8 +444,20 @@ std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const E
         r.WorkLong = t.Longtime;
         r.AbnorFlag = AbnorNormal;
         r.AutoClass = p.autoClass;
+        if (trace != nullptr)
+            TracePlan(p, r, *trace);
     }
     SortMemTab(rows);
+    if (trace != nullptr) {
+        // The trace keeps the periods in the rows' order.
+        std::vector<PeriodTrace> sorted;
+        sorted.reserve(rows.size());
+        for (MemTabRow& r : rows) {
+            sorted.push_back(std::move(trace->periods[static_cast<std::size_t>(r.TraceIndex)]));
+            r.TraceIndex = static_cast<int>(sorted.size() - 1);
+        }
+        trace->periods = std::move(sorted);
+    }
     return rows;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc_input.h"
+#include "calc_trace.h"
 #include "date_time.h"
 #include "working_tables.h"
 
@@ -114,10 +115,12 @@ private:
 std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan,
                                              DayNumber s, DayNumber e, int twoday,
                                              std::vector<RunProblem>& problems);
-// The same, sharing the texts of `texts` (a run keeps one for all its employees).
+// The same, sharing the texts of `texts` (a run keeps one for all its employees). With `trace`, each
+// row gets a period of the trace (its TraceIndex) telling where it came from, and the dates a
+// holiday emptied are noted.
 std::vector<MemTabRow> ResolvePlannedPeriods(const PlanCatalog& catalog, const EmployeePlan& plan,
                                              DayNumber s, DayNumber e, int twoday, PlannedTexts& texts,
-                                             std::vector<RunProblem>& problems);
+                                             std::vector<RunProblem>& problems, CalcTrace* trace = nullptr);
 
 // The same expansion for the plan grid: MemClass rows (Ucode, UDate, TimeName, and the period's
 // Intime and Outtime as "HH:mm"), in the order `OnTime`.

@@ -113,10 +113,18 @@ void PunchMatcher::Match(const PunchToMatch& punch)
         const auto parsed = ParseCanonicalMoment(punch.checktime);
         canonical_ = parsed && *parsed == punch.time && punch.checktime.size() == kMomentTextSize;
     }
+    const std::size_t listedBefore = memRecord_.rows.size();
     if (punch.row->Checked) {
         MatchConfirmed(punch);
     } else {
         MatchOther(punch);
+    }
+    if (trace_ != nullptr) {
+        const bool placed = step_ != PunchFate::OutsideWindows && step_ != PunchFate::ConfirmedAlone;
+        trace_->matchNotes.push_back(
+            {memRecord_.rows.size() > listedBefore ? listedBefore : CalcTrace::kNotListed,
+             placed && current_ ? memTab_[*current_].TraceIndex : -1, step_, checktime_.str(),
+             punch.row->Checktype.str(), punch.row->Checked});
     }
 }
 
@@ -202,6 +210,9 @@ void PunchMatcher::MatchConfirmed(const PunchToMatch& p)
         actual = checktime_;
         timename = period.TimeName;
         current_ = found;
+        step_ = c == "I" ? PunchFate::CheckIn : PunchFate::CheckOut;
+    } else {
+        step_ = PunchFate::ConfirmedAlone;
     }
     MemRecordRow& row = List(p, c, timename);
     row.Checked = true;
@@ -228,6 +239,8 @@ void PunchMatcher::MatchOther(const PunchToMatch& p)
             current_ = candidates_.size() == 1 ? candidates_.front() : ChooseAmong(candidates_);
             memTab_[*current_].MaxFlag = MaxChosenByPunches;
             selected_ = true;
+            if (trace_ != nullptr)
+                NoteChoice(memTab_[*current_]);
         }
     }
 
@@ -235,6 +248,7 @@ void PunchMatcher::MatchOther(const PunchToMatch& p)
         MemTabRow& period = memTab_[*current_];
         if (period.AOntime.empty() && p.time < windows_[*current_].eOn) {
             period.AOntime = checktime_;
+            step_ = PunchFate::CheckIn;
             MemRecordRow& row = List(p, "I", period.TimeName);
             MakeNormal(row);
             if (c != "I")
@@ -254,11 +268,13 @@ void PunchMatcher::MatchOther(const PunchToMatch& p)
                 }
             }
             if (back) {
+                step_ = PunchFate::Back;
                 MakeNormal(List(p, "1", {}));
-            } else {
-                TryCheckOut(p); // a back punch that is no check-out is not listed
+            } else if (!TryCheckOut(p)) {
+                step_ = PunchFate::BackLeftOut; // a back punch that is no check-out is not listed
             }
         } else if (!TryCheckOut(p)) {
+            step_ = period.AOntime.empty() ? PunchFate::BetweenWindows : PunchFate::Duplicate;
             MakeInvalid(List(p, c, {}));
         }
     }
@@ -275,6 +291,7 @@ bool PunchMatcher::TryCheckOut(const PunchToMatch& p)
     MemTabRow& period = memTab_[*current_];
     if (p.time <= windows_[*current_].sOff)
         return false;
+    step_ = PunchFate::CheckOut;
     const std::string_view c = p.row->Checktype.view();
     if (!period.AOfftime.empty() && !memRecord_.rows.empty()) {
         MemRecordRow& last = memRecord_.rows.back();
@@ -297,6 +314,7 @@ bool PunchMatcher::TryCheckOut(const PunchToMatch& p)
 void PunchMatcher::FreeOvertime(const PunchToMatch& p)
 {
     selected_ = false;
+    step_ = PunchFate::OutsideWindows;
     bool pair = false;
     if (!memRecord_.rows.empty()) {
         const Moment gap = p.time - listedTimes_.back();
@@ -316,6 +334,15 @@ void PunchMatcher::FreeOvertime(const PunchToMatch& p)
     MakeNormal(row);
     if (p.row->Checktype != "o")
         MakeWrongType(row, PunchType::OvertimeOut);
+}
+
+void PunchMatcher::NoteChoice(const MemTabRow& period)
+{
+    PeriodTrace* t = trace_->Period(period.TraceIndex);
+    if (t != nullptr && t->choosingPunch.empty()) {
+        t->choosingPunch = checktime_.str();
+        t->candidates = static_cast<int>(candidates_.size());
+    }
 }
 
 std::size_t PunchMatcher::ChooseAmong(const std::vector<std::size_t>& candidates) const

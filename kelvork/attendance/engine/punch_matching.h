@@ -17,6 +17,7 @@
 
 #include "calc_input.h"
 #include "calc_texts.h"
+#include "calc_trace.h"
 #include "date_time.h"
 #include "working_tables.h"
 
@@ -70,6 +71,11 @@ public:
     // Matches one punch; punches must come in time order.
     void Match(const PunchToMatch& punch);
 
+    // Notes, from now on, what becomes of each punch into `trace` (its matchNotes, and for a
+    // period a punch chooses, that punch); the rows of `memTab` must carry their TraceIndex.
+    // Null records nothing. `trace` must outlive the matcher.
+    void TraceInto(CalcTrace* trace) { trace_ = trace; }
+
 private:
     struct Windows { // the moments of a period's clock texts
         Moment eOn = 0, sOff = 0, sOn = 0, eOff = 0;
@@ -89,6 +95,8 @@ private:
     bool TryCheckOut(const PunchToMatch& p);
     void FreeOvertime(const PunchToMatch& p);
     std::size_t ChooseAmong(const std::vector<std::size_t>& candidates) const;
+    // Notes in the trace the punch that chose `period` and among how many periods.
+    void NoteChoice(const MemTabRow& period);
     Moment SpanOfStoredPunches(Moment from, Moment to) const;
 
     MemRecordRow& List(const PunchToMatch& p, std::string_view utype, const Text<20>& timename);
@@ -111,6 +119,8 @@ private:
     std::vector<Moment> listedTimes_;    // parallel to memRecord_.rows
     std::optional<std::size_t> current_; // the current period
     bool selected_ = false;              // a period is selected
+    CalcTrace* trace_ = nullptr;
+    PunchFate step_ = PunchFate::OutsideWindows; // what Match made of the punch, for the trace
 };
 
 } // namespace kelvork::engine

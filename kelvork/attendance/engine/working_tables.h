@@ -82,6 +82,7 @@ struct MemTabRow : PeriodFields {
     // trip). The day mark is decided by these, never by the Memo text.
     int MemoLeaves = 0;
     int MemoClassid = 0;
+    int TraceIndex = -1; // the period's place in the run's trace (calc_trace.h), -1 when not traced
 
     bool operator==(const MemTabRow&) const = default;
 };

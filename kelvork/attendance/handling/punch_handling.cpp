@@ -7,33 +7,40 @@ namespace {
 
 QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-PunchHandlingResult failed(const QString& message) { return {PunchHandlingOutcome::Failed, message}; }
+struct Step {
+    PunchHandlingOutcome outcome = PunchHandlingOutcome::NoHandling;
+    QString message;
+};
 
-PunchHandlingResult gone(const QString& userid, const QString& checktime)
+Step failed(const QString& message) { return {PunchHandlingOutcome::Failed, message}; }
+
+Step gone(const QString& userid, const QString& checktime)
 {
     return {PunchHandlingOutcome::PunchGone,
-            QStringLiteral("The punch of %1 at %2 is no longer in the database.").arg(userid, checktime)};
+            QStringLiteral("%1 %2").arg(userid, checktime)};
 }
 
-} // namespace
-
-PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
-                                       const engine::CalcTexts& texts, const QString& operatorName,
-                                       const QString& whys)
+Step changed(const QString& userid, const QString& checktime)
 {
-    // A row without a handling writes nothing, not even a log row: the log lists changes only.
-    const bool remove = row.Handling == engine::PunchHandling::Delete;
-    const std::string_view newType = engine::PunchTypeCode(row.RetypeTo);
-    if (!remove && (row.Handling != engine::PunchHandling::Retype || newType.empty()))
-        return {};
+    return {PunchHandlingOutcome::PunchChanged, QStringLiteral("%1 %2").arg(userid, checktime)};
+}
 
+bool proposesHandling(const engine::MemRecordRow& row)
+{
+    if (row.Handling == engine::PunchHandling::Delete)
+        return true;
+    return row.Handling == engine::PunchHandling::Retype && !engine::PunchTypeCode(row.RetypeTo).empty();
+}
+
+// The statements of one row, inside the caller's transaction. The punch must still be stored with
+// the type the run read: a type changed meanwhile would be logged as the wrong "before".
+Step applyInTransaction(Database& db, const engine::MemRecordRow& row, const QString& operatorName,
+                        const QString& whys)
+{
+    const bool remove = row.Handling == engine::PunchHandling::Delete;
     const QString userid = qtext(row.Ucode.view());
     const QString checktime = qtext(row.Checktime.view());
     const Params key {{"Userid", userid}, {"Checktime", checktime}};
-
-    Transaction tx(db);
-    if (!tx.ok())
-        return failed(tx.commit().message());
 
     Query punch = db.query("select Checktype, Sensorid from Checkinout "
                            "where Userid=:Userid and Checktime=:Checktime",
@@ -44,8 +51,9 @@ PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
         return gone(userid, checktime);
     const QString previousType = punch.text("Checktype");
     const QString sensorid = punch.text("Sensorid");
+    if (engine::PunchTypeOf(previousType.toStdString()) != row.StoredType)
+        return changed(userid, checktime);
 
-    const int opFlag = remove ? 3 : 2;
     DbStatus st =
         db.exec("insert into CheckLog (Userid, Checktime, Checktype, Sensorid, OPFlag, Whys, OPname) "
                 "values (:Userid, :Checktime, :Checktype, :Sensorid, :OPFlag, :Whys, :OPname)",
@@ -53,16 +61,18 @@ PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
                  {"Checktime", checktime},
                  {"Checktype", previousType},
                  {"Sensorid", sensorid},
-                 {"OPFlag", opFlag},
+                 {"OPFlag", remove ? 3 : 2},
                  {"Whys", whys},
                  {"OPname", operatorName}});
     if (!st.ok())
         return failed(st.message());
 
-    int changed = 0;
+    int rowsChanged = 0;
     if (remove) {
-        st = db.exec("delete from Checkinout where Userid=:Userid and Checktime=:Checktime", key, &changed);
+        st = db.exec("delete from Checkinout where Userid=:Userid and Checktime=:Checktime", key,
+                     &rowsChanged);
     } else {
+        const std::string_view newType = engine::PunchTypeCode(row.RetypeTo);
         st = db.exec(
             "update Checkinout set Checktype=:Checktype, Checked=:Checked "
             "where Userid=:Userid and Checktime=:Checktime",
@@ -70,20 +80,19 @@ PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
              {"Checked", true},
              {"Userid", userid},
              {"Checktime", checktime}},
-            &changed);
+            &rowsChanged);
     }
     if (!st.ok())
         return failed(st.message());
     // Another station may have removed the punch between the lookup and the change.
-    if (changed == 0)
+    if (rowsChanged == 0)
         return gone(userid, checktime);
+    return {remove ? PunchHandlingOutcome::Deleted : PunchHandlingOutcome::Retyped, {}};
+}
 
-    st = tx.commit();
-    if (!st.ok())
-        return failed(st.message());
-
-    if (remove)
-        return {PunchHandlingOutcome::Deleted, {}};
+// The listed row after its retype was committed.
+void showRetyped(engine::MemRecordRow& row, const engine::CalcTexts& texts)
+{
     row.StoredType = row.RetypeTo;
     row.Utypename = texts.TypeText(row.RetypeTo);
     row.Checked = true;
@@ -92,7 +101,65 @@ PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
     row.Disposeplan.clear();
     row.Category = engine::RecordCategory::Normal;
     row.Errorshow = texts.RecordErrorType1;
-    return {PunchHandlingOutcome::Retyped, {}};
+}
+
+} // namespace
+
+PunchHandlingBatch ApplyPunchHandlings(Database& db, const std::vector<engine::MemRecordRow*>& rows,
+                                       const engine::CalcTexts& texts, const QString& operatorName,
+                                       const QString& whys)
+{
+    PunchHandlingBatch result;
+    // Rows without a handling write nothing, not even a log row: the log lists changes only.
+    bool any = false;
+    for (const engine::MemRecordRow* row : rows)
+        any = any || proposesHandling(*row);
+    if (!any)
+        return result;
+
+    Transaction tx(db);
+    if (!tx.ok()) {
+        result.outcome = PunchHandlingOutcome::Failed;
+        result.message = tx.commit().message();
+        return result;
+    }
+    std::vector<PunchHandlingOutcome> outcomes(rows.size(), PunchHandlingOutcome::NoHandling);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!proposesHandling(*rows[i]))
+            continue;
+        Step step = applyInTransaction(db, *rows[i], operatorName, whys);
+        if (step.outcome != PunchHandlingOutcome::Deleted && step.outcome != PunchHandlingOutcome::Retyped) {
+            result.outcome = step.outcome; // the transaction rolls back as it goes out of scope
+            result.message = step.message;
+            return result;
+        }
+        outcomes[i] = step.outcome;
+    }
+    if (DbStatus st = tx.commit(); !st.ok()) {
+        result.outcome = PunchHandlingOutcome::Failed;
+        result.message = st.message();
+        return result;
+    }
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (outcomes[i] == PunchHandlingOutcome::Deleted)
+            result.deleted.push_back(i);
+        else if (outcomes[i] == PunchHandlingOutcome::Retyped) {
+            showRetyped(*rows[i], texts);
+            ++result.retyped;
+        }
+    }
+    result.outcome =
+        result.deleted.empty() ? PunchHandlingOutcome::Retyped : PunchHandlingOutcome::Deleted;
+    return result;
+}
+
+PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
+                                       const engine::CalcTexts& texts, const QString& operatorName,
+                                       const QString& whys)
+{
+    const PunchHandlingBatch batch = ApplyPunchHandlings(db, {&row}, texts, operatorName, whys);
+    return {batch.outcome, batch.message};
 }
 
 } // namespace kelvork::handling

@@ -1,19 +1,22 @@
 #pragma once
-// Applying the proposed handling of one listed punch: the punch grid's save command calls this
-// once per selected row after the operator confirmed it.
+// Applying the proposed handling of listed punches: the punch grid's save command calls
+// ApplyPunchHandlings once with every selected row after the operator confirmed it.
 //
-//   PunchHandlingResult r = ApplyPunchHandling(db, row, texts, operatorName, whysText);
-//   if (r.outcome == PunchHandlingOutcome::Deleted) removeRowFromGrid(row);
-//   else if (r.outcome == PunchHandlingOutcome::Failed) report(r.message);
+//   PunchHandlingBatch r = ApplyPunchHandlings(db, rows, texts, operatorName, whysText);
+//   if (r.outcome == PunchHandlingOutcome::PunchChanged) report(PunchChanged text, r.message);
+//   for (std::size_t i : r.deleted) removeRowFromGrid(*rows[i]);
 //
-// The edit-log row and the change of the punch are made in one transaction: either both are in
-// the database or neither is. The working-table row is changed only once they are committed.
+// Every edit-log row and every change of a punch are made in one transaction: either all are in
+// the database or none is. The working-table rows are changed only once they are committed.
 
 #include "calc_texts.h"
 #include "database.h"
 #include "working_tables.h"
 
 #include <QString>
+
+#include <cstddef>
+#include <vector>
 
 namespace kelvork::handling {
 
@@ -26,6 +29,7 @@ enum class PunchHandlingOutcome {
     Deleted,    // the punch is deleted and logged; the caller removes the row from its table
     Retyped,    // the punch has its new type, confirmed, and is logged; the row shows it
     PunchGone,  // the punch is no longer in the database: nothing written, the row unchanged
+    PunchChanged, // a punch's stored type differs from the row's: nothing written, rows unchanged
     Failed,     // a statement failed: everything rolled back, the row unchanged; message says why
 };
 
@@ -43,6 +47,24 @@ struct PunchHandlingResult {
 // - None (or a Retype without one of the six types): nothing.
 // `operatorName` is the logged-in operator (OPname); `whys` the edit-log reason text.
 PunchHandlingResult ApplyPunchHandling(Database& db, engine::MemRecordRow& row,
+                                       const engine::CalcTexts& texts, const QString& operatorName,
+                                       const QString& whys = kDefaultHandlingWhys);
+
+// The outcome of a save of several rows.
+struct PunchHandlingBatch {
+    // Deleted or Retyped when something was applied (Deleted if any punch was deleted),
+    // NoHandling when no row proposed one; PunchGone, PunchChanged or Failed when nothing was.
+    PunchHandlingOutcome outcome = PunchHandlingOutcome::NoHandling;
+    QString message;                  // which punch was gone or changed, or why a statement failed
+    std::vector<std::size_t> deleted; // indexes into `rows` of the rows whose punch was deleted
+    int retyped = 0;
+};
+
+// Applies the handling of every row of `rows` as ApplyPunchHandling describes, all in one
+// transaction. A punch that is gone, or whose stored type is no longer the row's StoredType
+// (another program or station changed it since the run), stops the save: everything is rolled
+// back and no row changes.
+PunchHandlingBatch ApplyPunchHandlings(Database& db, const std::vector<engine::MemRecordRow*>& rows,
                                        const engine::CalcTexts& texts, const QString& operatorName,
                                        const QString& whys = kDefaultHandlingWhys);
 

@@ -294,8 +294,11 @@ bool choosesEveryone(Database& db, const Choice& choice, const engine::CalcInput
     return status.ok() && count.toLongLong() == static_cast<qlonglong>(input.employees.size());
 }
 
-DbStatus loadPunches(Database& db, const engine::RunRequest& request, const Choice& choice,
-                     const ChosenSet& chosen, engine::CalcInput& input, std::vector<RunProblem>& problems)
+// Reads the punches of the run, handing each row of a chosen employee to `take`.
+template <typename Take>
+DbStatus readPunches(Database& db, const engine::RunRequest& request, const Choice& choice,
+                     const ChosenSet& chosen, const engine::CalcInput& input,
+                     std::vector<RunProblem>& problems, Take&& take)
 {
     DbStatus status;
     const bool everyone = choosesEveryone(db, choice, input, status);
@@ -321,11 +324,6 @@ DbStatus loadPunches(Database& db, const engine::RunRequest& request, const Choi
             choice.employeeCondition(QStringLiteral("Userinfo."));
         choice.bind(params);
     }
-    // Room for a few punches a day of every employee: only the room the rows fill is ever touched,
-    // and the rows are not moved as they come.
-    const auto days = static_cast<std::size_t>(std::max(0, request.lastDate - request.firstDate) + 3);
-    input.punches.reserve(std::min<std::size_t>(chosen.size() * days * kPunchesADay, kMostPunchesReserved));
-
     Query q = db.query(sql, params);
     ColumnReader r(q, "Checkinout");
     // An employee's punches mostly come one after another: the last answer is kept, and the
@@ -343,7 +341,7 @@ DbStatus loadPunches(Database& db, const engine::RunRequest& request, const Choi
         }
         if (!lastChosen)
             continue;
-        engine::PunchRow& p = input.punches.emplace_back();
+        engine::PunchRow p;
         p.Userid = lastUserid;
         p.Checktime = r.CompactText(1);
         p.Checktype = r.CompactText(2);
@@ -351,15 +349,26 @@ DbStatus loadPunches(Database& db, const engine::RunRequest& request, const Choi
         p.Checked = r.Flag(4, "Checked");
         if (!r.Usable()) {
             r.ReportRow(problems, p.Userid.str(), "punch " + p.Checktime.str() + " left out");
-            input.punches.pop_back();
             continue;
         }
         // The work code is only shown: an unreadable one is reported and shown as 0.
         p.WorkType = r.Integer(5, "WorkType");
         if (!r.Usable())
             r.ReportRow(problems, p.Userid.str(), "punch " + p.Checktime.str() + " kept with work code 0");
+        take(std::move(p));
     }
     return q.ok() ? DbStatus::success() : failed(QStringLiteral("Checkinout"), q);
+}
+
+DbStatus loadPunches(Database& db, const engine::RunRequest& request, const Choice& choice,
+                     const ChosenSet& chosen, engine::CalcInput& input, std::vector<RunProblem>& problems)
+{
+    // Room for a few punches a day of every employee: only the room the rows fill is ever touched,
+    // and the rows are not moved as they come.
+    const auto days = static_cast<std::size_t>(std::max(0, request.lastDate - request.firstDate) + 3);
+    input.punches.reserve(std::min<std::size_t>(chosen.size() * days * kPunchesADay, kMostPunchesReserved));
+    return readPunches(db, request, choice, chosen, input, problems,
+                       [&](engine::PunchRow&& p) { input.punches.push_back(std::move(p)); });
 }
 
 DbStatus loadLeaves(Database& db, const engine::RunRequest& request, const Choice& choice,
@@ -420,8 +429,11 @@ DbStatus LoadDepartments(Database& db, std::vector<engine::DepartmentRow>& depar
     return q.ok() ? DbStatus::success() : failed(QStringLiteral("Dept"), q);
 }
 
-DbStatus LoadCalcInput(Database& db, const engine::RunRequest& request, engine::CalcInput& input,
-                       std::vector<RunProblem>& problems)
+namespace {
+
+// Everything but the punches; with `punchesToo`, the punches in their place (before the leaves).
+DbStatus loadInput(Database& db, const engine::RunRequest& request, engine::CalcInput& input,
+                   std::vector<RunProblem>& problems, bool punchesToo)
 {
     input = engine::CalcInput {};
     const Choice choice = makeChoice(request);
@@ -443,11 +455,40 @@ DbStatus LoadCalcInput(Database& db, const engine::RunRequest& request, engine::
         st = loadTempShifts(db, request, choice, chosen, input, problems);
     if (st.ok())
         st = loadHolidays(db, input, problems);
-    if (st.ok())
+    if (st.ok() && punchesToo)
         st = loadPunches(db, request, choice, chosen, input, problems);
     if (st.ok())
         st = loadLeaves(db, request, choice, chosen, input, problems);
     return st;
+}
+
+} // namespace
+
+DbStatus LoadCalcInput(Database& db, const engine::RunRequest& request, engine::CalcInput& input,
+                       std::vector<RunProblem>& problems)
+{
+    return loadInput(db, request, input, problems, true);
+}
+
+DbStatus LoadCalcInputWithoutPunches(Database& db, const engine::RunRequest& request,
+                                     engine::CalcInput& input, std::vector<RunProblem>& problems)
+{
+    return loadInput(db, request, input, problems, false);
+}
+
+PunchReader::PunchReader(Database& db, const engine::RunRequest& request, const engine::CalcInput& input)
+    : db_(db)
+    , request_(request)
+    , input_(input)
+{
+}
+
+bool PunchReader::Read(const std::function<void(engine::PunchRow&&)>& take, std::vector<RunProblem>& problems)
+{
+    const Choice choice = makeChoice(request_);
+    const ChosenSet chosen(input_.employees);
+    status_ = readPunches(db_, request_, choice, chosen, input_, problems, take);
+    return status_.ok();
 }
 
 } // namespace kelvork::loader

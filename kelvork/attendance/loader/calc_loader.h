@@ -13,6 +13,7 @@
 // out; texts the core reads itself (dates, times) are handed over as stored, and the core reports
 // those it cannot use.
 
+#include <functional>
 #include <vector>
 
 #include "calc_input.h"
@@ -38,5 +39,32 @@ DbStatus LoadDepartments(Database& db, std::vector<engine::DepartmentRow>& depar
 // On failure `input` holds what was read so far and the status says which statement failed.
 DbStatus LoadCalcInput(Database& db, const engine::RunRequest& request, engine::CalcInput& input,
                        std::vector<engine::RunProblem>& problems);
+
+// The same without the punches: `input.punches` stays empty, the leaves are read. A run reads the
+// punches with a PunchReader while it calculates.
+DbStatus LoadCalcInputWithoutPunches(Database& db, const engine::RunRequest& request,
+                                     engine::CalcInput& input, std::vector<engine::RunProblem>& problems);
+
+// The punches of a run (those LoadCalcInput reads) handed to a run as they are read, on the thread
+// that owns `db`; the rows of employees `input` does not hold are left out. `db`, `request` and
+// `input` (as LoadCalcInputWithoutPunches filled it) must outlive the reader.
+//
+//   loader::PunchReader punches(db, request, input);
+//   engine::RunCalculation(input, request, tables, problems, callbacks, punches);
+//   if (!punches.Status().ok()) fail(punches.Status());
+class PunchReader : public engine::PunchSource {
+public:
+    PunchReader(Database& db, const engine::RunRequest& request, const engine::CalcInput& input);
+    bool Read(const std::function<void(engine::PunchRow&&)>& take,
+              std::vector<engine::RunProblem>& problems) override;
+    // Success until a reading failed; then which statement failed.
+    const DbStatus& Status() const { return status_; }
+
+private:
+    Database& db_;
+    const engine::RunRequest& request_;
+    const engine::CalcInput& input_;
+    DbStatus status_ = DbStatus::success();
+};
 
 } // namespace kelvork::loader

@@ -160,16 +160,19 @@ void BM_LoadTheRun(benchmark::State& state)
 }
 
 // What kelvork-calc does between opening the database and writing the table, on `threads`
-// threads (0: one per processor).
+// threads (0: one per processor): the punches are read while employees are calculated.
 void loadAndRun(benchmark::State& state, const engine::RunRequest& request, int threads,
                 engine::CalcInput& input, engine::WorkingTables& tables)
 {
     std::vector<engine::RunProblem> problems;
-    if (!loader::LoadCalcInput(*g_db, request, input, problems).ok())
+    if (!loader::LoadCalcInputWithoutPunches(*g_db, request, input, problems).ok())
         state.SkipWithError("load failed");
     engine::RunCallbacks callbacks = engine::WithStandardFinishing();
     callbacks.threads = threads;
-    engine::RunCalculation(input, request, tables, problems, callbacks);
+    loader::PunchReader punches(*g_db, request, input);
+    engine::RunCalculation(input, request, tables, problems, callbacks, punches);
+    if (!punches.Status().ok())
+        state.SkipWithError("reading the punches failed");
     benchmark::DoNotOptimize(tables);
 }
 

@@ -1,14 +1,18 @@
 #include "calc_command.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <functional>
 #include <streambuf>
 #include <vector>
 
 #include "calc_run.h"
+#include "language_section.h"
 #include "schema.h"
 #include "startup_rows.h"
+#include "trace_format.h"
 
 namespace kelvork::calc {
 
@@ -81,6 +85,55 @@ int Init(const CalcOptions& o, std::ostream& err)
     return kExitOk;
 }
 
+// The words of a trace from the language file of `lang` beside the program; a key the file lacks or
+// leaves empty keeps its built-in text.
+results::TraceTexts TraceTextsOf(const std::string& lang)
+{
+    const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/Kelvork." + lang;
+    const auto values = ReadLanguageSection(path, "CalcTrace");
+    return results::TraceTexts::FromLookup([&](std::string_view section, std::string_view key, std::string_view builtIn) {
+        if (section == "CalcTrace") {
+            auto it = values.find(std::string(key));
+            if (it != values.end() && !it->second.empty())
+                return it->second;
+        }
+        return std::string(builtIn);
+    });
+}
+
+// Writes through `write` to standard output, or to the file `path` (replaced only when all is written).
+int WriteOutput(const std::optional<std::string>& path, const std::function<void(std::ostream&)>& write,
+                std::ostream& out, std::ostream& err)
+{
+    if (!path) {
+        write(out);
+        out.flush();
+        if (!out) {
+            err << "kelvork-calc: the table could not be written to standard output\n";
+            return kExitDatabase;
+        }
+        return kExitOk;
+    }
+    QSaveFile file(QString::fromStdString(*path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        err << "kelvork-calc: cannot write " << *path << ": " << OneLine(file.errorString()) << "\n";
+        return kExitArguments;
+    }
+    bool written = false;
+    {
+        DeviceBuffer buffer(file);
+        std::ostream stream(&buffer);
+        write(stream);
+        stream.flush();
+        written = stream.good() && !buffer.failed();
+    }
+    if (!written || !file.commit()) {
+        err << "kelvork-calc: cannot write " << *path << ": " << OneLine(file.errorString()) << "\n";
+        return kExitArguments;
+    }
+    return kExitOk;
+}
+
 } // namespace
 
 int RunCalcCommand(const CalcOptions& o, std::ostream& out, std::ostream& err)
@@ -90,37 +143,26 @@ int RunCalcCommand(const CalcOptions& o, std::ostream& out, std::ostream& err)
 
     engine::WorkingTables tables;
     engine::AttendanceParameters parameters;
-    if (const int status = RunOnDatabase(o, engine::CalcTexts {}, "kelvork-calc", tables, parameters, err);
+    engine::CalcTrace trace;
+    if (const int status = RunOnDatabase(o, engine::CalcTexts {}, "kelvork-calc", tables, parameters, err,
+                                         o.explain ? &trace : nullptr);
         status != kExitOk)
         return status;
 
-    if (!o.out) {
-        WriteTable(tables, o.table, o.format, out);
-        out.flush();
-        if (!out) {
-            err << "kelvork-calc: the table could not be written to standard output\n";
-            return kExitDatabase;
-        }
-        return kExitOk;
+    if (o.explain) {
+        const results::TraceTexts texts = TraceTextsOf(o.lang);
+        return WriteOutput(
+            o.out,
+            [&](std::ostream& stream) {
+                if (o.explainJson)
+                    results::WriteTraceJson(trace, stream);
+                else
+                    results::WriteTraceText(trace, texts, stream);
+            },
+            out, err);
     }
-    QSaveFile file(QString::fromStdString(*o.out));
-    if (!file.open(QIODevice::WriteOnly)) {
-        err << "kelvork-calc: cannot write " << *o.out << ": " << OneLine(file.errorString()) << "\n";
-        return kExitArguments;
-    }
-    bool written = false;
-    {
-        DeviceBuffer buffer(file);
-        std::ostream stream(&buffer);
-        WriteTable(tables, o.table, o.format, stream);
-        stream.flush();
-        written = stream.good() && !buffer.failed();
-    }
-    if (!written || !file.commit()) {
-        err << "kelvork-calc: cannot write " << *o.out << ": " << OneLine(file.errorString()) << "\n";
-        return kExitArguments;
-    }
-    return kExitOk;
+    return WriteOutput(
+        o.out, [&](std::ostream& stream) { WriteTable(tables, o.table, o.format, stream); }, out, err);
 }
 
 } // namespace kelvork::calc

@@ -42,16 +42,20 @@ const char* CalcUsage()
            "[--to-time HH:mm:ss]\n"
            "                    [--dept DEPTID | --user USERID] [--table "
            "MemRecord2|MemUClass|MemAbnor|MemStat|MemDay]\n"
-           "                    [--format csv|json] [--out FILE]\n";
+           "                    [--format csv|json] [--out FILE]\n"
+           "       kelvork-calc --db FILE --explain --user USERID --from yyyy-mm-dd --to yyyy-mm-dd\n"
+           "                    [--from-time HH:mm:ss] [--to-time HH:mm:ss] [--lang chs|en|cht] "
+           "[--format text|json] [--out FILE]\n";
 }
 
 std::optional<CalcOptions> ParseCalcOptions(const std::vector<std::string>& args, std::string& error)
 {
-    static const std::set<std::string> valued = {"--db",   "--from", "--to",    "--from-time", "--to-time",
-                                                 "--dept", "--user", "--table", "--format",    "--out"};
+    static const std::set<std::string> valued = {"--db",      "--from", "--to",   "--from-time",
+                                                 "--to-time", "--dept", "--user", "--table",
+                                                 "--format",  "--out",  "--lang"};
     CalcOptions o;
     std::set<std::string> seen;
-    std::optional<std::string> from, to;
+    std::optional<std::string> from, to, format;
     auto fail = [&](const std::string& text) -> std::optional<CalcOptions> {
         error = text;
         return std::nullopt;
@@ -67,10 +71,10 @@ std::optional<CalcOptions> ParseCalcOptions(const std::vector<std::string>& args
             o.help = true;
             return o;
         }
-        if (name == "--init") {
+        if (name == "--init" || name == "--explain") {
             if (value)
-                return fail("--init takes no value");
-            o.init = true;
+                return fail(name + " takes no value");
+            (name == "--init" ? o.init : o.explain) = true;
             seen.insert(name);
             continue;
         }
@@ -112,12 +116,14 @@ std::optional<CalcOptions> ParseCalcOptions(const std::vector<std::string>& args
                 return fail("--table must be MemRecord2, MemUClass, MemAbnor, MemStat or MemDay: " + v);
             o.table = *t;
         } else if (name == "--format") {
-            if (v == "csv")
-                o.format = OutputFormat::Csv;
-            else if (v == "json")
-                o.format = OutputFormat::Json;
-            else
-                return fail("--format must be csv or json: " + v);
+            if (v != "csv" && v != "json" && v != "text")
+                return fail(o.explain ? "--format must be text or json with --explain: " + v
+                                      : "--format must be csv or json: " + v);
+            format = v;
+        } else if (name == "--lang") {
+            if (v != "chs" && v != "en" && v != "cht")
+                return fail("--lang must be chs, en or cht: " + v);
+            o.lang = v;
         } else if (name == "--out") {
             if (v.empty())
                 return fail("--out needs a file");
@@ -130,6 +136,24 @@ std::optional<CalcOptions> ParseCalcOptions(const std::vector<std::string>& args
         if (seen.size() > 2)
             return fail("--init takes only --db");
         return o;
+    }
+    if (o.explain) {
+        if (!o.user)
+            return fail("--explain needs --user USERID");
+        if (seen.contains("--table") || seen.contains("--dept"))
+            return fail("--explain writes the trace of one employee: no --table or --dept");
+        if (format && *format != "text" && *format != "json")
+            return fail("--format must be text or json with --explain: " + *format);
+        o.explainJson = format && *format == "json";
+    } else {
+        if (seen.contains("--lang"))
+            return fail("--lang goes with --explain");
+        if (format == "csv")
+            o.format = OutputFormat::Csv;
+        else if (format == "json")
+            o.format = OutputFormat::Json;
+        else if (format)
+            return fail("--format must be csv or json: " + *format);
     }
     if (!from || !to)
         return fail("--from and --to are required (or --init)");

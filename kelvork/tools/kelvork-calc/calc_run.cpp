@@ -52,7 +52,8 @@ bool IsFileDatabase(const std::string& db)
 }
 
 int RunOnDatabase(const CalcOptions& o, const engine::CalcTexts& texts, std::string_view program,
-                  engine::WorkingTables& tables, engine::AttendanceParameters& parameters, std::ostream& err)
+                  engine::WorkingTables& tables, engine::AttendanceParameters& parameters, std::ostream& err,
+                  engine::CalcTrace* trace)
 {
     if (IsFileDatabase(o.db) && !QFileInfo(QString::fromStdString(o.db)).isFile()) {
         err << program << ": no database file " << o.db << "\n";
@@ -83,15 +84,23 @@ int RunOnDatabase(const CalcOptions& o, const engine::CalcTexts& texts, std::str
     }
 
     engine::CalcInput input;
-    if (DbStatus st = loader::LoadCalcInput(db, request, input, problems); !st.ok()) {
+    if (DbStatus st = loader::LoadCalcInputWithoutPunches(db, request, input, problems); !st.ok()) {
         err << program << ": cannot read the database: " << OneLine(st.message()) << "\n";
         return kExitDatabase;
     }
-    db.close();
     input.texts = texts;
 
-    const engine::RunSummary summary =
-        engine::RunCalculation(input, request, tables, problems, engine::WithStandardFinishing());
+    // The punches are read while the employees whose punches are in are calculated.
+    engine::RunCallbacks callbacks = engine::WithStandardFinishing();
+    if (trace && o.user)
+        callbacks.trace = {*o.user, trace};
+    loader::PunchReader punches(db, request, input);
+    const engine::RunSummary summary = engine::RunCalculation(input, request, tables, problems, callbacks, punches);
+    if (!punches.Status().ok()) {
+        err << program << ": cannot read the database: " << OneLine(punches.Status().message()) << "\n";
+        return kExitDatabase;
+    }
+    db.close();
     parameters = std::move(input.parameters);
     input = engine::CalcInput {}; // the run's rows are no longer needed while writing
     ListProblems(problems, program, err);

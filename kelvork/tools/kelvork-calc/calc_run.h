@@ -10,6 +10,7 @@
 
 #include "calc_options.h"
 #include "calc_texts.h"
+#include "calc_trace.h"
 #include "parameters.h"
 #include "working_tables.h"
 
@@ -33,8 +34,10 @@ std::string OneLine(const QString& message);
 // --user) on the database `options.db`, its output fields worded by `texts`. Fills `tables` and
 // `parameters` (the attendance parameters the run used) and returns kExitOk; rows the run could
 // not use and an empty choice are listed on `err` as warnings, "PROGRAM: warning: ...". A
-// database that cannot be opened or read gives kExitDatabase after one line on `err`.
+// database that cannot be opened or read gives kExitDatabase after one line on `err`. With `trace`,
+// the periods of the employee --user names are traced into it.
 int RunOnDatabase(const CalcOptions& options, const engine::CalcTexts& texts, std::string_view program,
-                  engine::WorkingTables& tables, engine::AttendanceParameters& parameters, std::ostream& err);
+                  engine::WorkingTables& tables, engine::AttendanceParameters& parameters, std::ostream& err,
+                  engine::CalcTrace* trace = nullptr);
 
 } // namespace kelvork::calc

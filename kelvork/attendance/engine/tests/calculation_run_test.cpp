@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "calc_input_fixtures.h"
 #include "finishing_steps.h"
@@ -303,7 +308,93 @@ TEST(CalculationRun, OnSeveralThreadsTheTablesAreThoseOfOne)
     }
 }
 
-TEST(DepartmentSubtree, WalksTheTreeOfParentLinks)
+// Hands rows over in a chosen order; fails after `failAfter` rows when that is set.
+class ListedPunches : public PunchSource {
+public:
+    ListedPunches(std::vector<PunchRow> rows, std::size_t failAfter = static_cast<std::size_t>(-1))
+        : rows_(std::move(rows))
+        , failAfter_(failAfter)
+    {
+    }
+    bool Read(const std::function<void(PunchRow&&)>& take, std::vector<RunProblem>&) override
+    {
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (i == failAfter_)
+                return false;
+            take(PunchRow(rows_[i]));
+        }
+        return true;
+    }
+
+private:
+    std::vector<PunchRow> rows_;
+    std::size_t failAfter_;
+};
+
+TEST(CalculationRun, PunchesReadWhileCalculatingGiveTheTablesOfReadingFirstInAnyOrder)
+{
+    const CalcInput in = BusyCompany();
+    const RunRequest span = Span("2004-01-05", "2004-01-18");
+    RunCallbacks callbacks = WithStandardFinishing();
+    callbacks.threads = 1;
+    WorkingTables expected;
+    std::vector<RunProblem> expectedProblems;
+    RunCalculation(in, span, expected, expectedProblems, callbacks);
+
+    CalcInput withoutPunches = in;
+    withoutPunches.punches.clear();
+    // As stored (each employee's rows together); in time order (every employee's rows come again
+    // after others', so every employee is calculated again); backwards; and stored with a few
+    // rows held back to the end.
+    std::vector<PunchRow> byTime = in.punches;
+    std::stable_sort(byTime.begin(), byTime.end(), [](const PunchRow& a, const PunchRow& b) {
+        return a.Checktime.view() < b.Checktime.view();
+    });
+    std::vector<PunchRow> heldBack;
+    std::vector<PunchRow> late;
+    for (std::size_t i = 0; i < in.punches.size(); ++i)
+        (i % 97 == 3 ? late : heldBack).push_back(in.punches[i]);
+    heldBack.insert(heldBack.end(), late.begin(), late.end());
+    const std::vector<std::pair<const char*, std::vector<PunchRow>>> orders = {
+        {"as stored", in.punches},
+        {"in time order", byTime},
+        {"backwards", std::vector<PunchRow>(in.punches.rbegin(), in.punches.rend())},
+        {"some held back", heldBack},
+    };
+    for (const auto& [name, rows] : orders) {
+        for (int threads : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(name) + ", " + std::to_string(threads) + " threads");
+            ListedPunches source(rows);
+            callbacks.threads = threads;
+            WorkingTables tables;
+            std::vector<RunProblem> problems;
+            const RunSummary summary =
+                RunCalculation(withoutPunches, span, tables, problems, callbacks, source);
+            EXPECT_FALSE(summary.readFailed);
+            EXPECT_EQ(summary.employeesCalculated, 39);
+            EXPECT_TRUE(problems == expectedProblems);
+            EXPECT_TRUE(tables.MemRecord2.rows == expected.MemRecord2.rows);
+            EXPECT_TRUE(tables.MemUClass == expected.MemUClass);
+            EXPECT_TRUE(tables.MemAbnor.rows == expected.MemAbnor.rows);
+            EXPECT_TRUE(tables.MemStat.table.rows == expected.MemStat.table.rows);
+            EXPECT_TRUE(tables.MemDay == expected.MemDay);
+        }
+    }
+
+    // A source that fails leaves nothing behind, whatever was calculated meanwhile.
+    for (int threads : {1, 2}) {
+        ListedPunches failing(in.punches, in.punches.size() / 2);
+        callbacks.threads = threads;
+        WorkingTables tables;
+        std::vector<RunProblem> problems;
+        const RunSummary summary = RunCalculation(withoutPunches, span, tables, problems, callbacks, failing);
+        EXPECT_TRUE(summary.readFailed);
+        EXPECT_TRUE(tables.MemRecord2.rows.empty() && tables.MemUClass.empty() &&
+                    tables.MemStat.table.rows.empty());
+    }
+}
+
+TEST(DepartmentSubtree, WalksTheTreeAsThePickerBuildsIt)
 {
     struct Case {
         std::vector<DepartmentRow> departments;

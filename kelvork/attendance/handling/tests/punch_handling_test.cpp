@@ -78,6 +78,7 @@ protected:
         row.Utype = "I";
         row.Utypename = "上班签到";
         row.Sensorid = "3";
+        row.StoredType = time == "17:02:00" ? PunchType::CheckOut : PunchType::CheckIn; // as stored
         row.Disposeplan = plan;
         row.Handling = proposal.handling;
         row.RetypeTo = proposal.retypeTo;
@@ -198,6 +199,58 @@ TEST_P(PunchHandlingTest, PunchGoneMeanwhileIsReportedAndWritesNothing)
         EXPECT_EQ(row.Disposeplan.str(), plan);
         EXPECT_EQ(row.Utypename.str(), "上班签到");
     }
+}
+
+// Several rows are saved together: when the last one's punch vanished or got another type since the
+// run, the rows before it are taken back too and no listed row changes.
+TEST_P(PunchHandlingTest, SaveOfSeveralRowsIsAllOrNothing)
+{
+    struct Meanwhile {
+        const char* name;
+        const char* statement;
+    };
+    const Meanwhile cases[] = {
+        {"retyped", "update Checkinout set Checktype='i' where Checktime=:T"},
+        {"deleted", "delete from Checkinout where Checktime=:T"},
+    };
+    for (const Meanwhile& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db().exec("delete from Checkinout").ok());
+        addPunch("08:01:00", "I", "3");
+        addPunch("17:02:00", "O", "3");
+        MemRecordRow first = listedRow("08:01:00", "删除", {PunchHandling::Delete});
+        MemRecordRow second = listedRow("17:02:00", "上班签到", {PunchHandling::Retype, PunchType::CheckIn});
+        ASSERT_TRUE(db().exec(c.statement, {{"T", "2004-01-31 17:02:00"}}).ok());
+        const QStringList before = punches();
+
+        const PunchHandlingBatch r = ApplyPunchHandlings(db(), {&first, &second}, CalcTexts {}, "Admin");
+        EXPECT_EQ(r.outcome, std::string(c.name) == "deleted" ? PunchHandlingOutcome::PunchGone
+                                                              : PunchHandlingOutcome::PunchChanged);
+        EXPECT_TRUE(r.message.contains("2004-01-31 17:02:00")) << r.message.toStdString();
+        EXPECT_TRUE(r.deleted.empty());
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(punches(), before);
+        EXPECT_TRUE(logRows().isEmpty());
+        EXPECT_EQ(second.Disposeplan.str(), "上班签到");
+        EXPECT_EQ(second.StoredType, PunchType::CheckOut);
+    }
+}
+
+TEST_P(PunchHandlingTest, SaveOfSeveralRowsAppliesEachAndNamesTheDeletedOnes)
+{
+    MemRecordRow first = listedRow("08:01:00", "删除", {PunchHandling::Delete});
+    MemRecordRow untouched = listedRow("09:00:00", "", {});
+    MemRecordRow second = listedRow("17:02:00", "加班退", {PunchHandling::Retype, PunchType::OvertimeOut});
+    const PunchHandlingBatch r =
+        ApplyPunchHandlings(db(), {&first, &untouched, &second}, CalcTexts {}, "Admin");
+    EXPECT_EQ(r.outcome, PunchHandlingOutcome::Deleted);
+    EXPECT_EQ(r.deleted, (std::vector<std::size_t> {0}));
+    EXPECT_EQ(r.retyped, 1);
+    EXPECT_EQ(punches(), (QStringList {"17:02:00 o 1"}));
+    EXPECT_EQ(logRows(), (QStringList {"12|2004-01-31 08:01:00|I|3|3|考勤数据审核|Admin",
+                                       "12|2004-01-31 17:02:00|O|3|2|考勤数据审核|Admin"}));
+    EXPECT_EQ(second.Utypename.str(), "加班退");
+    EXPECT_EQ(second.Disposeplan.str(), "");
 }
 
 TEST_P(PunchHandlingTest, FailedChangeTakesItsLogRowBackAndLeavesTheRow)

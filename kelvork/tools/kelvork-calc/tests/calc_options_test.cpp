@@ -42,6 +42,17 @@ TEST(CalcOptions, RunWithDefaultsAndWithEveryOption)
     o = parse({"--db", "a.db", "--init"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->init);
+
+    o = parse({"--db", "a.db", "--explain", "--user", "7", "--from", "2004-01-01", "--to", "2004-01-01"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->explain);
+    EXPECT_EQ(o->lang, "chs");
+    EXPECT_FALSE(o->explainJson);
+    o = parse({"--db", "a.db", "--explain", "--user", "7", "--from", "2004-01-01", "--to", "2004-01-01",
+               "--lang", "cht", "--format", "json"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->lang, "cht");
+    EXPECT_TRUE(o->explainJson);
 }
 
 TEST(CalcOptions, BadCommandLinesSayWhatIsWrong)
@@ -73,6 +84,22 @@ TEST(CalcOptions, BadCommandLinesSayWhatIsWrong)
         {{"--db"}, "--db needs a value"},
         {{"--db", "a.db", "--verbose"}, "unknown argument --verbose (see --help)"},
         {{"a.db"}, "unknown argument a.db (see --help)"},
+        {{"--db", "a.db", "--explain", "--from", "2004-01-01", "--to", "2004-01-01"},
+         "--explain needs --user USERID"},
+        {{"--db", "a.db", "--explain", "--user", "7", "--from", "2004-01-01", "--to", "2004-01-01", "--table",
+          "MemStat"},
+         "--explain writes the trace of one employee: no --table or --dept"},
+        {{"--db", "a.db", "--explain", "--user", "7", "--from", "2004-01-01", "--to", "2004-01-01",
+          "--format", "csv"},
+         "--format must be text or json with --explain: csv"},
+        {{"--db", "a.db", "--explain=yes"}, "--explain takes no value"},
+        {{"--db", "a.db", "--from", "2004-01-01", "--to", "2004-01-01", "--format", "text"},
+         "--format must be csv or json: text"},
+        {{"--db", "a.db", "--from", "2004-01-01", "--to", "2004-01-01", "--lang", "en"},
+         "--lang goes with --explain"},
+        {{"--db", "a.db", "--explain", "--user", "7", "--from", "2004-01-01", "--to", "2004-01-01", "--lang",
+          "fr"},
+         "--lang must be chs, en or cht: fr"},
     };
     for (const auto& [args, expected] : cases) {
         std::string error;

@@ -1,0 +1,24 @@
+#include "check_wiring.h"
+
+#include "data_module.h"
+#include "frm_check.h"
+#include "menu_items.h"
+#include "screen_registry.h"
+
+#include <memory>
+
+namespace kelvork::check {
+
+void wire(ScreenRegistry& program, TDM& dm)
+{
+    // One screen for the whole program: its working tables stay from one showing to the next
+    // until a new opening empties them. Made at the first showing, when the connection exists.
+    auto screen = std::make_shared<std::unique_ptr<TFrmCheck>>();
+    program.registerScreen(QLatin1String(menu::kReports), [&dm, screen](QWidget* parent) {
+        if (!*screen)
+            *screen = std::make_unique<TFrmCheck>(dm.db(), parent);
+        (*screen)->exec();
+    });
+}
+
+} // namespace kelvork::check
