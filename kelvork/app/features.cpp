@@ -3,6 +3,7 @@
 #include "feature_list.h"
 
 #include "holidays_wiring.h"
+#include "leaves_wiring.h"
 #include "maintenance_wiring.h"
 #include "operators_wiring.h"
 #include "oplog_wiring.h"
@@ -29,6 +30,9 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     // Shifts and scheduling: the holidays (R1); time periods and shift cycles (B2).
     scheduling::wireHolidays(program, dm);
     shifts::wire(program, dm);
+
+    // Exceptions: leaves and business trips (Q1, PNG_Free).
+    leaves::wire(program, dm);
 
     // Data maintenance: the punch import (I1); clearing expired data (C3), compaction (Y1),
     // backup (B3), initialisation (X2).

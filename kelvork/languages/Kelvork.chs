@@ -145,6 +145,11 @@ DeleteUser=确定要删除选中的员工吗？
 DeptChangedMeanwhile=该部门已被其他用户删除或修改，部门列表已重新读取。
 EmployeeGone=该员工已被其他用户删除，员工列表已重新读取。
 DeleteUserFailed=以下员工未能删除，其资料保持不变：
+LeaveError=选择的请假时间范围与已有的请假记录重复！
+DeleteLeave=确定要删除该员工的请假记录吗？
+LeaveTimeError=请假的结束时间必须晚于开始时间！
+LeaveClassGone=该记录的请假类型已不存在，请重新选择请假类型！
+LeaveGone=该请假记录已被删除，列表将重新读取！
 
 [Frmmain]
 Frmmain.Caption=指纹考勤管理系统
@@ -394,6 +399,8 @@ SpeedButton1.Caption=...
 [ReportSource]
 PageNumber=第 [Page] 页 / 共 [Pages] 页
 PrintTime=打印时间：[Date] [Time]
+Report_OP=制表：
+Report_Date=至
 
 [FrmPreview]
 FrmPreview.Caption=打印预览
@@ -500,3 +507,29 @@ FrmSdept.Caption=员工调动
 Label1.Caption=请选择要调动到的部门：
 S_OK.Caption=确定(&O)
 S_Exit.Caption=取消(&C)
+[FrmFree]
+FrmFree.Caption=公出/请假处理
+GroupBox1.Caption=请假起止日期
+Label1.Caption=工作部门:
+Label2.Caption=员工编号:
+Label3.Caption=请假类型:
+Label4.Caption=开始时间:
+Label5.Caption=结束时间:
+Label6.Caption=请假原因:
+T_Search.Caption=查询(&F)
+T_Report.Caption=报表(&P)
+DB_FreeColumn1.Caption=部门
+DB_FreeColumn2.Caption=员工编号
+DB_FreeColumn3.Caption=姓名
+DB_FreeColumn4.Caption=开始时间
+DB_FreeColumn5.Caption=结束时间
+DB_FreeColumn6.Caption=假类
+DB_FreeColumn7.Caption=原因
+InsertError=请选择的单个员工处理！
+[Report_Leave]
+Cell100=员工请假明细表
+Cell101=姓名
+Cell102=编号
+Cell103=起止时间
+Cell104=类别
+Cell105=请假原因
