@@ -12,6 +12,7 @@
 #include "programs_wiring.h"
 #include "records_wiring.h"
 #include "shifts_wiring.h"
+#include "uclass_wiring.h"
 
 namespace kelvork {
 
@@ -27,9 +28,11 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
 
     params::wire(program, dm);
 
-    // Shifts and scheduling: the holidays (R1); time periods and shift cycles (B2).
+    // Shifts and scheduling: the holidays (R1); time periods and shift cycles (B2); employee
+    // scheduling (P1, PNG_UClass).
     scheduling::wireHolidays(program, dm);
     shifts::wire(program, dm);
+    uclass::wire(program, dm);
 
     // Exceptions: leaves and business trips (Q1, PNG_Free).
     leaves::wire(program, dm);

@@ -39,4 +39,11 @@ DbStatus LoadDepartments(Database& db, std::vector<engine::DepartmentRow>& depar
 DbStatus LoadCalcInput(Database& db, const engine::RunRequest& request, engine::CalcInput& input,
                        std::vector<engine::RunProblem>& problems);
 
+// Fills `input` with what the plan of employee `userid` over `request`'s span needs, whether or
+// not he takes part in attendance (the scheduling screen shows every employee's plan): the
+// employee, every period, cycle and holiday, his assignments overlapping the span and his
+// temporary shifts of it. No punches, leaves or parameters.
+DbStatus LoadPlanInput(Database& db, const QString& userid, const engine::RunRequest& request,
+                       engine::CalcInput& input, std::vector<engine::RunProblem>& problems);
+
 } // namespace kelvork::loader
