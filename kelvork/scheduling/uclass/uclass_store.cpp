@@ -1,5 +1,10 @@
 #include "uclass_store.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
 namespace kelvork::uclass {
 
 namespace {
@@ -74,6 +79,54 @@ DbStatus insertAssignment(Database& db, const QString& userid, const Assignment&
                     {QStringLiteral("EndDate"), row.EndDate}});
 }
 
+// Up to this many employees go into one "Userid in (...)" statement.
+constexpr qsizetype kIdsPerStatement = 500;
+
+// Runs `sqlStart` + " Userid in (:U0,...)" + `sqlEnd` over `userids`, a chunk at a time; one
+// statement per chunk instead of one per employee (the table has no index on Userid).
+DbStatus execForEmployees(Database& db, const QString& sqlStart, const QString& sqlEnd, const QStringList& userids,
+                          Params params = {})
+{
+    for (qsizetype first = 0; first < userids.size(); first += kIdsPerStatement) {
+        QStringList names;
+        Params chunk = params;
+        for (qsizetype i = first; i < std::min(userids.size(), first + kIdsPerStatement); ++i) {
+            names << QStringLiteral(":U%1").arg(i - first);
+            chunk.set(QStringLiteral("U%1").arg(i - first), userids[i]);
+        }
+        const DbStatus st = db.exec(sqlStart + QStringLiteral(" Userid in (") + names.join(QLatin1Char(',')) +
+                                        QStringLiteral(")") + sqlEnd,
+                                    chunk);
+        if (!st.ok())
+            return st;
+    }
+    return DbStatus::success();
+}
+
+// One insert statement prepared once and run for many rows (values bound in placeholder order).
+class RepeatedInsert {
+public:
+    RepeatedInsert(Database& db, const QString& sql, const Params& names)
+        : query_(db.prepare(sql, names, &status_))
+    {
+    }
+    const DbStatus& status() const { return status_; }
+    bool run(std::initializer_list<QVariant> values)
+    {
+        int i = 0;
+        for (const QVariant& v : values)
+            query_.bindValue(i++, v);
+        if (query_.exec())
+            return true;
+        status_ = DbStatus::failure(query_.lastError().text());
+        return false;
+    }
+
+private:
+    DbStatus status_;
+    QSqlQuery query_;
+};
+
 } // namespace
 
 DbStatus readUclassEmployees(Database& db, const QList<int>& deptids, const QString& today,
@@ -134,15 +187,22 @@ DbStatus copyAssignments(Database& db, const std::vector<Assignment>& rows, cons
                          const std::function<void(int)>& progress)
 {
     Transaction tx(db);
+    DbStatus st = execForEmployees(db, QStringLiteral("delete from Usershift where"), QString(), userids);
+    if (!st.ok())
+        return st;
+    RepeatedInsert insert(db,
+                          QStringLiteral("insert into Usershift (Userid, Schid, BeginDate, EndDate) "
+                                         "values (:Userid, :Schid, :BeginDate, :EndDate)"),
+                          {{QStringLiteral("Userid"), QString()}, {QStringLiteral("Schid"), 0},
+                           {QStringLiteral("BeginDate"), QString()}, {QStringLiteral("EndDate"), QString()}});
+    if (!insert.status().ok())
+        return insert.status();
     for (qsizetype i = 0; i < userids.size(); ++i) {
         if (progress)
             progress(static_cast<int>(i));
-        DbStatus st = db.exec(QStringLiteral("delete from Usershift where Userid=:Userid"),
-                              {{QStringLiteral("Userid"), userids[i]}});
-        for (std::size_t r = 0; st.ok() && r < rows.size(); ++r)
-            st = insertAssignment(db, userids[i], rows[r]);
-        if (!st.ok())
-            return st; // rolled back: no employee half-assigned
+        for (const Assignment& r : rows)
+            if (!insert.run({userids[i], r.Schid, r.BeginDate, r.EndDate}))
+                return insert.status(); // rolled back: no employee half-assigned
     }
     return tx.commit();
 }
@@ -153,47 +213,46 @@ DbStatus saveTempPlan(Database& db, const QStringList& userids, const QDate& fro
         return DbStatus::success();
     const QString to = from.addDays(static_cast<qint64>(days.size()) - 1).toString(kDateFormat);
     Transaction tx(db);
-    for (const QString& userid : userids) {
-        DbStatus st = db.exec(QStringLiteral("delete from UserTempshift where Userid=:Userid "
-                                             "and Workdate>=:Rq1 and Workdate<=:Rq2"),
-                              {{QStringLiteral("Userid"), userid},
-                               {QStringLiteral("Rq1"), from.toString(kDateFormat)},
-                               {QStringLiteral("Rq2"), to}});
-        for (std::size_t d = 0; st.ok() && d < days.size(); ++d) {
-            const QString workdate = from.addDays(static_cast<qint64>(d)).toString(kDateFormat);
-            std::vector<int> timeids;
-            for (int timeid : days[d])
-                if (timeid > 0)
-                    timeids.push_back(timeid);
-            if (timeids.empty())
-                timeids.push_back(-1); // the date has no period, whatever the cycle says
-            for (std::size_t t = 0; st.ok() && t < timeids.size(); ++t)
-                st = db.exec(QStringLiteral("insert into UserTempshift (Userid, Timeid, Workdate, Isovertime) "
-                                            "values (:Userid, :Timeid, :Workdate, :Isovertime)"),
-                             {{QStringLiteral("Userid"), userid},
-                              {QStringLiteral("Timeid"), timeids[t]},
-                              {QStringLiteral("Workdate"), workdate},
-                              {QStringLiteral("Isovertime"), false}});
-        }
-        if (!st.ok())
-            return st;
+    DbStatus st = execForEmployees(db, QStringLiteral("delete from UserTempshift where"),
+                                   QStringLiteral(" and Workdate>=:Rq1 and Workdate<=:Rq2"), userids,
+                                   {{QStringLiteral("Rq1"), from.toString(kDateFormat)}, {QStringLiteral("Rq2"), to}});
+    if (!st.ok())
+        return st;
+    // The rows of one employee, the same for every employee.
+    std::vector<std::pair<int, QString>> plan;
+    for (std::size_t d = 0; d < days.size(); ++d) {
+        const QString workdate = from.addDays(static_cast<qint64>(d)).toString(kDateFormat);
+        bool any = false;
+        for (int timeid : days[d])
+            if (timeid > 0) {
+                plan.emplace_back(timeid, workdate);
+                any = true;
+            }
+        if (!any)
+            plan.emplace_back(-1, workdate); // the date has no period, whatever the cycle says
     }
+    RepeatedInsert insert(db,
+                          QStringLiteral("insert into UserTempshift (Userid, Timeid, Workdate, Isovertime) "
+                                         "values (:Userid, :Timeid, :Workdate, :Isovertime)"),
+                          {{QStringLiteral("Userid"), QString()}, {QStringLiteral("Timeid"), 0},
+                           {QStringLiteral("Workdate"), QString()}, {QStringLiteral("Isovertime"), false}});
+    if (!insert.status().ok())
+        return insert.status();
+    for (const QString& userid : userids)
+        for (const auto& [timeid, workdate] : plan)
+            if (!insert.run({userid, timeid, workdate, false}))
+                return insert.status();
     return tx.commit();
 }
 
 DbStatus deleteTempPlans(Database& db, const QStringList& userids, const QDate& from, const QDate& to)
 {
     Transaction tx(db);
-    for (const QString& userid : userids) {
-        const DbStatus st = db.exec(QStringLiteral("delete from UserTempshift where Userid=:Userid "
-                                                   "and Workdate>=:Rq1 and Workdate<=:Rq2"),
-                                    {{QStringLiteral("Userid"), userid},
-                                     {QStringLiteral("Rq1"), from.toString(kDateFormat)},
-                                     {QStringLiteral("Rq2"), to.toString(kDateFormat)}});
-        if (!st.ok())
-            return st;
-    }
-    return tx.commit();
+    const DbStatus st = execForEmployees(db, QStringLiteral("delete from UserTempshift where"),
+                                         QStringLiteral(" and Workdate>=:Rq1 and Workdate<=:Rq2"), userids,
+                                         {{QStringLiteral("Rq1"), from.toString(kDateFormat)},
+                                          {QStringLiteral("Rq2"), to.toString(kDateFormat)}});
+    return st.ok() ? tx.commit() : st;
 }
 
 } // namespace kelvork::uclass
