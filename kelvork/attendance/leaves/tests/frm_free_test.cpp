@@ -5,6 +5,9 @@
 #include "language_check.h"
 #include "leave_model.h"
 #include "list_grid.h"
+#include "menu_items.h"
+#include "screen_registry.h"
+#include "leaves_wiring.h"
 #include "personnel_fixture.h"
 #include "report_document.h"
 
@@ -15,13 +18,44 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace kelvork;
 using kelvork::leaves::LeaveModel;
 using kelvork::leaves::TFrmFree;
 
 namespace {
+
+class RecordingRegistry : public ScreenRegistry {
+public:
+    void registerScreen(const QString& item, Opener open) override { screens[item] = std::move(open); }
+    void setOperatorSeams(ui::OperatorSeams) override { }
+    void setParameterLoader(std::function<void()>) override { }
+    void addConnectedHook(std::function<void()>) override { }
+    void setConnectionChangeLogger(std::function<void(const QString&)>) override { }
+    void refreshRights() override { }
+    void reloadLoggedInState() override { }
+    void setMenuTail(const QString&, std::vector<MenuEntry>) override { }
+    std::map<QString, Opener> screens;
+};
+
+// Opens menu item `item` and returns the name of the modal screen it showed.
+QString openedBy(RecordingRegistry& program, const char* item)
+{
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* screen = QApplication::activeModalWidget()) {
+            opened = screen->objectName();
+            screen->close();
+        }
+    });
+    program.screens[QString::fromLatin1(item)](nullptr);
+    return opened;
+}
 
 class FrmFree : public personnel::test::PersonnelFixture {
 protected:
@@ -237,6 +271,13 @@ TEST_F(FrmFree, ReportPrintsTheListInItsOrderWithTitleAndSpan)
     const QString read = QString::fromUtf8(pdftotext.readAllStandardOutput());
     for (const char* expected : {"员工请假明细表", "李四", "2024-03-02 10:00:00"})
         EXPECT_TRUE(read.contains(QString::fromUtf8(expected))) << expected << "\n" << read.toStdString();
+}
+
+TEST_F(FrmFree, MenuItemQ1OpensTheScreen)
+{
+    RecordingRegistry program;
+    leaves::wire(program, dm_);
+    EXPECT_EQ(openedBy(program, menu::kLeaves), "FrmFree");
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "frm_sel_class.h"
 #include "language_check.h"
 #include "list_grid.h"
+#include "menu_items.h"
+#include "screen_registry.h"
+#include "uclass_wiring.h"
 #include "personnel_fixture.h"
 #include "period_store.h"
 #include "sel_class_models.h"
@@ -20,12 +23,43 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace kelvork;
 using namespace kelvork::uclass;
 
 namespace {
+
+class RecordingRegistry : public ScreenRegistry {
+public:
+    void registerScreen(const QString& item, Opener open) override { screens[item] = std::move(open); }
+    void setOperatorSeams(ui::OperatorSeams) override { }
+    void setParameterLoader(std::function<void()>) override { }
+    void addConnectedHook(std::function<void()>) override { }
+    void setConnectionChangeLogger(std::function<void(const QString&)>) override { }
+    void refreshRights() override { }
+    void reloadLoggedInState() override { }
+    void setMenuTail(const QString&, std::vector<MenuEntry>) override { }
+    std::map<QString, Opener> screens;
+};
+
+// Opens menu item `item` and returns the name of the modal screen it showed.
+QString openedBy(RecordingRegistry& program, const char* item)
+{
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* screen = QApplication::activeModalWidget()) {
+            opened = screen->objectName();
+            screen->close();
+        }
+    });
+    program.screens[QString::fromLatin1(item)](nullptr);
+    return opened;
+}
 
 // Employees 1 (production), 2 (finance), 3 (workshop below production), 4 (finance); a day
 // period, two night periods both called "夜班", and a weekly cycle "早晚班" alternating day and
@@ -385,6 +419,13 @@ TEST_F(FrmUclassTest, ShiftSettingsNeedTheRightAndTheRangeIsRemembered)
     }
     EXPECT_EQ(config::selinfo().fromDate, QDate(2026, 11, 2));
     EXPECT_EQ(config::selinfo().endDate, QDate(2026, 11, 8));
+}
+
+TEST_F(FrmUclassTest, MenuItemP1OpensTheScreen)
+{
+    RecordingRegistry program;
+    uclass::wire(program, dm_);
+    EXPECT_EQ(openedBy(program, menu::kScheduling), "FrmUclass");
 }
 
 } // namespace
