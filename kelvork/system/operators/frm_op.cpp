@@ -79,7 +79,7 @@ TFrmop::TFrmop(TDM& dm, QWidget* parent)
 {
     setObjectName(QStringLiteral("Frmop"));
     setWindowTitle(QStringLiteral("管理员设置"));
-    resize(700, 460);
+    resize(800, 480);
 
     ToolBar1 = named<QToolBar>(this, "ToolBar1");
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -139,8 +139,8 @@ TFrmop::TFrmop(TDM& dm, QWidget* parent)
         return box;
     };
     auto* lists = new QHBoxLayout;
-    lists->addLayout(column(Label4, DeptList, SpeedButton1, SpeedButton2), 2);
-    lists->addLayout(column(Label1, C_limit, S_all, S_None), 3);
+    lists->addLayout(column(Label4, DeptList, SpeedButton1, SpeedButton2), 1);
+    lists->addLayout(column(Label1, C_limit, S_all, S_None), 1);
     auto* entry = new QVBoxLayout;
     entry->addLayout(nameRow);
     entry->addLayout(lists, 1);

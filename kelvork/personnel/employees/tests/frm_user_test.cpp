@@ -130,18 +130,22 @@ TEST_F(FrmUser, SaveTrimsTheNumberAndKeepsARefusedEntryOpen)
 
 TEST_F(FrmUser, DeletesTheChosenEmployeesWithEverythingAboutThemAndLogsOnce)
 {
+    const char* const dependents[] = {
+        "insert into Checkinout (Userid, Checktime, Checktype) values (:U, '2004-01-05 08:00:00', 'I')",
+        "insert into CheckLog (Userid, Checktime, Checktype) values (:U, '2004-01-05 08:00:00', 'I')",
+        "insert into Usershift (Userid, Schid, BeginDate, EndDate) values (:U, 1, '2004-01-01', '2004-12-31')",
+        "insert into UserTempshift (Userid, Timeid, Workdate) values (:U, 1, '2004-01-05')",
+        "insert into UserLeave (Userid, BeginTime, EndTime) values (:U, '2004-01-06 08:00:00', "
+        "'2004-01-06 17:00:00')"};
+    QDir(folder_.path()).mkpath("Template");
     for (const char* id : {"7", "8", "9", "10"}) {
         addEmployee(id, "x", 2);
-        ASSERT_TRUE(
-            db().exec(
-                    "insert into Checkinout (Userid, Checktime, Checktype) values (:U, '2004-01-05 08:00:00', 'I')",
-                    {{"U", id}})
-                .ok());
-        ASSERT_TRUE(
-            db().exec(
-                    "insert into UserLeave (Userid, BeginTime, EndTime) values (:U, '2004-01-06 08:00:00', '2004-01-06 17:00:00')",
-                    {{"U", id}})
-                .ok());
+        for (const char* sql : dependents)
+            ASSERT_TRUE(db().exec(sql, {{"U", id}}).ok()) << sql;
+        for (const char* suffix : {"_0.qvf", "_1.qvf"}) {
+            QFile file(folder_.path() + "/Template/" + id + suffix);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
     }
     TFrmUser s(dm_, "0", "Co");
     s.show();
@@ -155,8 +159,10 @@ TEST_F(FrmUser, DeletesTheChosenEmployeesWithEverythingAboutThemAndLogsOnce)
     s.T_Del->trigger();
     EXPECT_EQ(messages_, QStringList({"确定要删除选中的员工吗？", "确定要删除选中的员工吗？"}));
     EXPECT_EQ(listed(s), QStringList({"10"}));
-    EXPECT_EQ(count("select count(*) from Checkinout"), 1);
-    EXPECT_EQ(count("select count(*) from UserLeave"), 1);
+    for (const char* table : {"Checkinout", "CheckLog", "Usershift", "UserTempshift", "UserLeave"})
+        EXPECT_EQ(count(QString("select count(*) from %1 where Userid<>'10'").arg(table)), 0) << table;
+    EXPECT_EQ(QDir(folder_.path() + "/Template").entryList(QDir::Files),
+              QStringList({"10_0.qvf", "10_1.qvf"}));
     EXPECT_EQ(count("select count(*) from OPLog"), 1);
     EXPECT_EQ(text("select OPlog from OPLog"), "进行员工维护，删除员工");
     EXPECT_EQ(s.Sb_Panel1->text(), "1");
