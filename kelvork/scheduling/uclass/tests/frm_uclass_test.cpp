@@ -255,7 +255,7 @@ TEST_F(FrmUclassTest, PlanGridShowsExactlyWhatTheCalculationPlans)
                 shown << QDate(2026, 10, 1 + r).toString("yyyy-MM-dd") + ',' + g.index(r, c).data().toString() + ',' +
                         QString::number(g.timeidAt(r, c));
 
-    const QString file = tdb_.connectionString().section("Data Source=", 1).section(';', 0, 0);
+    const QString file = tdb_->connectionString().section("Data Source=", 1).section(';', 0, 0);
     QProcess calc;
     calc.start(KELVORK_CALC, {"--db", file, "--from", "2026-10-01", "--to", "2026-10-31", "--user", "1", "--table",
                               "MemUClass", "--format", "csv"});
