@@ -61,7 +61,7 @@ TFrmFree::TFrmFree(Database& db, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmFree"));
     setWindowTitle(QStringLiteral("公出/请假处理"));
-    resize(1040, 560);
+    resize(1120, 560);
 
     ToolBar1 = named<QToolBar>(this, "ToolBar1");
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -115,7 +115,7 @@ TFrmFree::TFrmFree(Database& db, QWidget* parent)
                                       QStringLiteral("DB_FreeColumn3"), QStringLiteral("DB_FreeColumn4"),
                                       QStringLiteral("DB_FreeColumn5"), QStringLiteral("DB_FreeColumn6"),
                                       QStringLiteral("DB_FreeColumn7")});
-    const int widths[LeaveModel::ColumnCount] = {90, 84, 81, 143, 142, 86, 374};
+    const int widths[LeaveModel::ColumnCount] = {120, 110, 120, 143, 142, 86, 300};
     for (int c = 0; c < LeaveModel::ColumnCount; ++c)
         DB_Free->setColumnWidth(c, widths[c]);
     DB_Free->setListName(QStringLiteral("UserLeave"));

@@ -33,6 +33,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelvork::uclass {
 
 namespace {
@@ -81,7 +83,7 @@ TFrmUclass::TFrmUclass(Database& db, UclassListMemory& memory, int classShiftTyp
 {
     setObjectName(QStringLiteral("FrmUclass"));
     setWindowTitle(QStringLiteral("员工排班"));
-    resize(1100, 640);
+    resize(1340, 800);
 
     ToolBar1 = named<QToolBar>(this, "ToolBar1");
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -104,7 +106,7 @@ TFrmUclass::TFrmUclass(Database& db, UclassListMemory& memory, int classShiftTyp
     DB_User->setSourceModel(model_);
     DB_User->setSortRole(UclassModel::SortRole);
     DB_User->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const int widths[UclassModel::ColumnCount] = {106, 106, 110, 150};
+    const int widths[UclassModel::ColumnCount] = {70, 120, 140, 110};
     for (int c = 0; c < UclassModel::ColumnCount; ++c)
         DB_User->setColumnWidth(c, widths[c]);
     DB_User->setListName(QStringLiteral("UserClass"));
@@ -139,6 +141,9 @@ TFrmUclass::TFrmUclass(Database& db, UclassListMemory& memory, int classShiftTyp
     B_List->setEditTriggers(QAbstractItemView::NoEditTriggers);
     B_List->setSelectionMode(QAbstractItemView::SingleSelection);
     B_List->verticalHeader()->hide();
+    // Compact rows: a month of dates fits on the screen.
+    B_List->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    DB_User->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     for (int c = 0; c < shifts::CycleGridModel::ColumnCount; ++c)
         B_List->setColumnWidth(c, 100);
 
@@ -167,7 +172,7 @@ TFrmUclass::TFrmUclass(Database& db, UclassListMemory& memory, int classShiftTyp
     splitter->addWidget(DeptList);
     splitter->addWidget(listSide);
     splitter->addWidget(planSide);
-    splitter->setSizes({180, 420, 520});
+    splitter->setSizes({230, 480, 600});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ToolBar1);
     layout->addWidget(splitter, 1);
@@ -287,9 +292,13 @@ void TFrmUclass::dateChange()
     if (EDate->date() < SDate->date())
         return; // the grid keeps the last valid range
     QStringList labels;
-    for (QDate d = SDate->date(); d <= EDate->date(); d = d.addDays(1))
+    int widest = 0;
+    for (QDate d = SDate->date(); d <= EDate->date(); d = d.addDays(1)) {
         labels << dateLabel(d);
+        widest = std::max(widest, B_List->fontMetrics().horizontalAdvance(labels.back()));
+    }
     grid_->setDayLabels(labels);
+    B_List->setColumnWidth(0, std::max(100, widest + 16)); // long weekday names stay whole
     showPlan();
 }
 
