@@ -145,6 +145,12 @@ TFrmSelClass::TFrmSelClass(Database& db, QString templateUserid, std::vector<Cho
                            .remove(QLatin1Char('\r'))
                            .split(QLatin1Char('\n')));
     connect(DB_Class->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { DB_ClassChange(); });
+    // A cell holding a period shows the period's settings as the grid's hint.
+    connect(B_List->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cell) {
+        const shifts::TimePeriod* p =
+            cell.isValid() ? periods_->find(grid_->timeidAt(cell.row(), cell.column())) : nullptr;
+        B_List->setToolTip(p ? shifts::periodHint(*p) : QString());
+    });
     connect(S_Add, &QPushButton::clicked, this, &TFrmSelClass::S_AddClick);
     connect(S_Del, &QPushButton::clicked, this, &TFrmSelClass::S_DelClick);
     connect(S_OK, &QPushButton::clicked, this, &TFrmSelClass::S_OKClick);

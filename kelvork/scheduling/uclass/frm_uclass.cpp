@@ -189,6 +189,12 @@ TFrmUclass::TFrmUclass(Database& db, UclassListMemory& memory, int classShiftTyp
     connect(T_Delete, &QAction::triggered, this, &TFrmUclass::T_DeleteClick);
     connect(T_add, &QAction::triggered, this, &TFrmUclass::T_addClick);
     connect(T_Del, &QAction::triggered, this, &TFrmUclass::T_DelClick);
+    // A cell holding a period shows the period's settings as the grid's hint.
+    connect(B_List->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cell) {
+        const shifts::TimePeriod* p =
+            cell.isValid() ? periods_->find(grid_->timeidAt(cell.row(), cell.column())) : nullptr;
+        B_List->setToolTip(p ? shifts::periodHint(*p) : QString());
+    });
     connect(T_Clear, &QAction::triggered, grid_, &shifts::CycleGridModel::clearAll);
     connect(T_Save, &QAction::triggered, this, &TFrmUclass::T_SaveClick);
     connect(T_Cancel, &QAction::triggered, this, &TFrmUclass::T_CancelClick);

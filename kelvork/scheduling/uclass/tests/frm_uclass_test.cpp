@@ -310,6 +310,8 @@ TEST_F(FrmUclassTest, TemporaryPlanIsWrittenForEveryChosenEmployeeInOneGoKeeping
     ASSERT_TRUE(screen.editing());
     EXPECT_FALSE(screen.DB_User->isEnabled());
     EXPECT_EQ(grid(screen), QStringList({"10-05 星期一|白班", "10-06 星期二|白班", "10-07 星期三|白班"}));
+    screen.B_List->setCurrentIndex(screen.plan()->index(0, 1));
+    EXPECT_TRUE(screen.B_List->toolTip().contains("08:00")) << screen.B_List->toolTip().toStdString();
     // Monday: the second night period besides the day shift (same name as the first night
     // period, kept by its key); Tuesday emptied; Wednesday as it stands.
     {
