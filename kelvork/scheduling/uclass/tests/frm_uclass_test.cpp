@@ -196,6 +196,17 @@ TEST_F(FrmUclassTest, ListStartsEmptyANodeListsItsDepartmentAloneAndSearchStaysP
     EXPECT_EQ(listed(screen), QStringList({"1"}));
     chooseNode(screen, 1); // the root: everything permitted
     EXPECT_EQ(listed(screen), QStringList({"1", "2", "3", "4"}));
+    // The department column sorts by the department's number, either way.
+    auto viewOrder = [&] {
+        QStringList ids;
+        for (int r = 0; r < screen.DB_User->model()->rowCount(); ++r)
+            ids << screen.DB_User->model()->index(r, UclassModel::UseridColumn).data().toString();
+        return ids;
+    };
+    screen.DB_User->sortByColumn(UclassModel::DeptnameColumn, Qt::AscendingOrder);
+    EXPECT_EQ(viewOrder(), QStringList({"1", "2", "4", "3"}));
+    screen.DB_User->sortByColumn(UclassModel::DeptnameColumn, Qt::DescendingOrder);
+    EXPECT_EQ(viewOrder().front(), "3");
 
     // The next opening shows the list the screen had last.
     chooseNode(screen, 3);
