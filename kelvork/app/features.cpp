@@ -5,6 +5,7 @@
 #include "check_wiring.h"
 #include "holidays_wiring.h"
 #include "in_user_wiring.h"
+#include "leaves_wiring.h"
 #include "maintenance_wiring.h"
 #include "operators_wiring.h"
 #include "oplog_wiring.h"
@@ -13,12 +14,14 @@
 #include "programs_wiring.h"
 #include "records_wiring.h"
 #include "shifts_wiring.h"
+#include "uclass_wiring.h"
 
 namespace kelvork {
 
 void wireFeatures(ScreenRegistry& program, TDM& dm)
 {
-    // System: operators, login and rights (G1, B1); the operation log (N11).
+    // System: operators, login and rights (G1, B1); the operation log (N11); the attendance
+    // parameters, loaded after login and every new connection (C1).
     operators::wire(program, dm);
     oplog::wire(program, dm);
     params::wire(program, dm);
@@ -26,12 +29,17 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     // Personnel: departments (M1), employees (G2, PNG_User).
     personnel::wire(program, dm);
 
-    // Shifts and scheduling: the holidays (R1); time periods and shift cycles (B2).
+    // Shifts and scheduling: the holidays (R1); time periods and shift cycles (B2); employee
+    // scheduling (P1, PNG_UClass).
     scheduling::wireHolidays(program, dm);
     shifts::wire(program, dm);
+    uclass::wire(program, dm);
 
-    // Calculation and reports: the result screen (K1).
+    // Calculation and reports: the result screen (K1, PNG_Report).
     check::wire(program, dm);
+
+    // Exceptions: leaves and business trips (Q1, PNG_Free).
+    leaves::wire(program, dm);
 
     // Data maintenance: the employee import (M2), the punch import (I1); clearing expired data
     // (C3), compaction (Y1), backup (B3), initialisation (X2).

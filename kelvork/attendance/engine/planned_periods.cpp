@@ -474,6 +474,7 @@ std::vector<MemClassRow> ListPlannedPeriods(const PlanCatalog& catalog, const Em
         r.TimeName = p.period->row->Timename;
         r.OnTime = TimeOfDayText(p.period->in);
         r.OffTime = TimeOfDayText(p.period->out);
+        r.Timeid = p.period->row->Timeid;
         rows.push_back(std::move(r));
     }
     SortMemClass(rows);

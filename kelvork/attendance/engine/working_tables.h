@@ -33,6 +33,7 @@ struct MemClassRow {
     Text<20> TimeName;
     Text<16> OnTime;  // the period's start of work, time of day "HH:mm"
     Text<16> OffTime; // the period's end of work, time of day "HH:mm"
+    int Timeid = 0;   // the period itself: names may repeat, the plan grid keeps periods by key
 
     bool operator==(const MemClassRow&) const = default;
 };

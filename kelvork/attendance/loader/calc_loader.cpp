@@ -489,6 +489,33 @@ bool PunchReader::Read(const std::function<void(engine::PunchRow&&)>& take, std:
     const ChosenSet chosen(input_.employees);
     status_ = readPunches(db_, request_, choice, chosen, input_, problems, take);
     return status_.ok();
+
+DbStatus LoadPlanInput(Database& db, const QString& userid, const engine::RunRequest& request,
+                       engine::CalcInput& input, std::vector<RunProblem>& problems)
+{
+    input = engine::CalcInput {};
+    engine::RunRequest one = request;
+    one.userid = userid.toStdString();
+    one.deptids.reset();
+    const Choice choice = makeChoice(one);
+    DbStatus st = loadEmployees(db, choice, input, problems);
+    if (!st.ok())
+        return st;
+    // The plan is shown for employees outside attendance too.
+    std::vector<engine::EmployeeRow> planned = input.employees;
+    for (auto& e : planned)
+        e.IsAtt = true;
+    const ChosenSet chosen(planned);
+    st = loadPeriods(db, input, problems);
+    if (st.ok())
+        st = loadCycles(db, input, problems);
+    if (st.ok())
+        st = loadAssignments(db, one, choice, chosen, input, problems);
+    if (st.ok())
+        st = loadTempShifts(db, one, choice, chosen, input, problems);
+    if (st.ok())
+        st = loadHolidays(db, input, problems);
+    return st;
 }
 
 } // namespace kelvork::loader

@@ -67,4 +67,11 @@ private:
     DbStatus status_ = DbStatus::success();
 };
 
+// Fills `input` with what the plan of employee `userid` over `request`'s span needs, whether or
+// not he takes part in attendance (the scheduling screen shows every employee's plan): the
+// employee, every period, cycle and holiday, his assignments overlapping the span and his
+// temporary shifts of it. No punches, leaves or parameters.
+DbStatus LoadPlanInput(Database& db, const QString& userid, const engine::RunRequest& request,
+                       engine::CalcInput& input, std::vector<engine::RunProblem>& problems);
+
 } // namespace kelvork::loader

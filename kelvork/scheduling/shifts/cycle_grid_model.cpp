@@ -60,6 +60,14 @@ void CycleGridModel::setDays(int dayCount, CycleUnit unit)
     endResetModel();
 }
 
+void CycleGridModel::setDayLabels(const QStringList& labels)
+{
+    beginResetModel();
+    days_.resize(std::size_t(labels.size()), CycleDay {});
+    labels_ = labels;
+    endResetModel();
+}
+
 void CycleGridModel::setPlacements(const std::vector<CyclePlacement>& placements)
 {
     beginResetModel();

@@ -35,6 +35,8 @@ public:
     // Sets the number of days and their labels. Places of the days that remain stay; days beyond
     // the new length are dropped.
     void setDays(int dayCount, CycleUnit unit);
+    // The same with labels of the caller's own (a plan over dates): one day per label.
+    void setDayLabels(const QStringList& labels);
     int dayCount() const { return int(days_.size()); }
 
     // Empties every place and puts `placements` in: each into the first empty place of its day, in

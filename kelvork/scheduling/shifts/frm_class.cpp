@@ -595,19 +595,7 @@ void TFrmClass::B_ListSelectCell()
         B_List->setToolTip(QString());
         return;
     }
-    const QString minute = QStringLiteral("  ") + texts::resource(QStringLiteral("Minute"), QStringLiteral("分钟"));
-    const QString hint = texts::resource(QStringLiteral("TimeTable"), QStringLiteral("时间段：")) + p->Timename +
-        QStringLiteral("\n\n") + texts::resource(QStringLiteral("Intime"), QStringLiteral("上班时间：")) +
-        hourMinute(p->Intime) + QLatin1Char('\n') +
-        texts::resource(QStringLiteral("Offtime"), QStringLiteral("下班时间：")) + hourMinute(p->Outtime) +
-        QLatin1Char('\n') + texts::resource(QStringLiteral("Latetime"), QStringLiteral("记迟到时间：")) +
-        QString::number(p->Latetime) + minute + QLatin1Char('\n') +
-        texts::resource(QStringLiteral("Earlytime"), QStringLiteral("记早退时间：")) + QString::number(p->Leavetime) +
-        minute + QLatin1Char('\n') + texts::resource(QStringLiteral("Workday"), QStringLiteral("记多少工作日：")) +
-        QString::number(p->WorkDays) + QStringLiteral("  ") + texts::resource(QStringLiteral("Day"), QStringLiteral("工作日")) +
-        QLatin1Char('\n') + texts::resource(QStringLiteral("Worklong"), QStringLiteral("记多少时长：")) +
-        QString::number(p->Longtime) + minute;
-    B_List->setToolTip(hint);
+    B_List->setToolTip(periodHint(*p));
 }
 
 ui::EntrySaved TFrmClass::T_Save2Click(int mode)

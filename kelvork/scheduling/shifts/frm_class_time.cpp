@@ -87,7 +87,7 @@ void TFrmClassTime::showEvent(QShowEvent* event)
 {
     if (!opened_) {
         opened_ = true;
-        texts::applyToScreen(this, QStringLiteral("FrmClassTime"));
+        texts::applyToScreen(this, objectName()); // a dialog of the same layout keeps its own section
     }
     QDialog::showEvent(event);
 }

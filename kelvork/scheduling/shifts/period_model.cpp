@@ -1,5 +1,7 @@
 #include "period_model.h"
 
+#include "texts.h"
+
 namespace kelvork::shifts {
 
 QString hourMinute(const QTime& time) { return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QString(); }
@@ -67,6 +69,22 @@ bool PeriodModel::setHeaderData(int section, Qt::Orientation orientation, const 
     captions_[section] = value.toString();
     emit headerDataChanged(orientation, section, section);
     return true;
+}
+
+QString periodHint(const TimePeriod& p)
+{
+    const QString minute = QStringLiteral("  ") + texts::resource(QStringLiteral("Minute"), QStringLiteral("分钟"));
+    return texts::resource(QStringLiteral("TimeTable"), QStringLiteral("时间段：")) + p.Timename +
+        QStringLiteral("\n\n") + texts::resource(QStringLiteral("Intime"), QStringLiteral("上班时间：")) +
+        hourMinute(p.Intime) + QLatin1Char('\n') +
+        texts::resource(QStringLiteral("Offtime"), QStringLiteral("下班时间：")) + hourMinute(p.Outtime) +
+        QLatin1Char('\n') + texts::resource(QStringLiteral("Latetime"), QStringLiteral("记迟到时间：")) +
+        QString::number(p.Latetime) + minute + QLatin1Char('\n') +
+        texts::resource(QStringLiteral("Earlytime"), QStringLiteral("记早退时间：")) + QString::number(p.Leavetime) +
+        minute + QLatin1Char('\n') + texts::resource(QStringLiteral("Workday"), QStringLiteral("记多少工作日：")) +
+        QString::number(p.WorkDays) + QStringLiteral("  ") + texts::resource(QStringLiteral("Day"), QStringLiteral("工作日")) +
+        QLatin1Char('\n') + texts::resource(QStringLiteral("Worklong"), QStringLiteral("记多少时长：")) +
+        QString::number(p.Longtime) + minute;
 }
 
 } // namespace kelvork::shifts

@@ -13,6 +13,8 @@ namespace kelvork::shifts {
 
 // "hh:mm" of a time of day; "" for a time left empty.
 QString hourMinute(const QTime& time);
+// The hint a grid cell holding period `p` shows: its name, times, graces and what it counts.
+QString periodHint(const TimePeriod& p);
 
 class PeriodModel : public QAbstractTableModel {
     Q_OBJECT

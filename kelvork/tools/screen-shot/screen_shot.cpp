@@ -2,6 +2,12 @@
 // screen that item opens.
 //
 //   kelvork-screen-shot --home DIR --item M1 --out FrmDept.png
+//   kelvork-screen-shot --home DIR --item Q1 --do Sdate=2026-10-01 --do T_Search --out FrmFree.png
+//
+// Each --do is a step on the opened screen before the picture, by control name: NAME=VALUE sets a
+// date or text field; NAME alone triggers an action, clicks a button, or chooses the first node
+// of a tree or the first row of a grid. A step that opens a further screen (a print preview)
+// makes that screen the picture.
 //
 // DIR is a program folder as kelvork --home takes it (its Pendrix.dat chooses the language and
 // the database); log in without the dialog through KELVORK_AUTOLOGIN. Meant for a virtual display
@@ -12,13 +18,45 @@
 #include "frmmain.h"
 #include "sys_config.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QDir>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+
+namespace {
+
+// One step of --do on `screen`; false when no control has the name.
+bool runStep(QWidget* screen, const QString& step)
+{
+    const QString name = step.section(QLatin1Char('='), 0, 0);
+    const QString value = step.section(QLatin1Char('='), 1);
+    QObject* control = screen->findChild<QObject*>(name);
+    if (!control)
+        return false;
+    if (auto* date = qobject_cast<QDateEdit*>(control))
+        date->setDate(QDate::fromString(value, QStringLiteral("yyyy-MM-dd")));
+    else if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setText(value);
+    else if (auto* action = qobject_cast<QAction*>(control))
+        action->trigger();
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->click();
+    else if (auto* tree = qobject_cast<QTreeWidget*>(control))
+        tree->setCurrentItem(tree->topLevelItem(0));
+    else if (auto* table = qobject_cast<QTableView*>(control))
+        table->setCurrentIndex(table->model()->index(value.toInt(), 0));
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -59,6 +97,16 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, &app, [] {
                 QCoreApplication::exit(0);
             }); // quit() would close the main window, which asks first
+        });
+        QStringList steps;
+        for (qsizetype i = 0; i + 1 < args.size(); ++i)
+            if (args[i] == QLatin1String("--do"))
+                steps << args[i + 1];
+        QTimer::singleShot(900, [&] {
+            QWidget* screen = QApplication::activeModalWidget();
+            for (const QString& step : steps)
+                if (screen && !runStep(screen, step))
+                    std::fprintf(stderr, "kelvork-screen-shot: no control %s\n", qPrintable(step));
         });
         QTimer::singleShot(300, item, &QAction::trigger);
         app.exec();

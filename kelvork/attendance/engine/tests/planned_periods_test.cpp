@@ -456,7 +456,9 @@ TEST(ListPlannedPeriods, GivesNamesAndTimesOfDayInStartOrder)
     EXPECT_EQ(rows[0].OnTime, "08:00");
     EXPECT_EQ(rows[0].OffTime, "17:00");
     EXPECT_EQ(rows[1].UDate, "2004-01-12");
+    EXPECT_EQ(rows[0].Timeid, 2);
     EXPECT_EQ(rows[2].TimeName, "Late");
+    EXPECT_EQ(rows[2].Timeid, 1);
     EXPECT_EQ(rows[4].UDate, "2004-01-13");
     EXPECT_EQ(rows[4].Ucode, "7");
 }
