@@ -51,6 +51,7 @@ public:
     void reloadLoggedInState() override;
     void addConnectedHook(std::function<void()> hook) override { connectedHooks_.push_back(std::move(hook)); }
     void setMenuTail(const QString& menuName, std::vector<MenuEntry> entries) override;
+    void openScreen(const QString& itemName) override { openItem(itemName); }
 
     // The start-up steps of the main window. False when the program must end (the login was
     // cancelled or failed); a failed connection is not an end: the window opens unconnected.

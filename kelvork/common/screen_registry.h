@@ -43,6 +43,10 @@ public:
         QString caption;
         std::function<void()> run;
     };
+    // Opens the screen of menu item `itemName` as the operator would choose it (nothing when the
+    // item is disabled or has no screen): one screen opening another through the menu's rules.
+    virtual void openScreen(const QString& itemName) { (void)itemName; }
+
     // Replaces the items below the last fixed item of menu `menuName` with `entries`, in order.
     virtual void setMenuTail(const QString& menuName, std::vector<MenuEntry> entries) = 0;
 };

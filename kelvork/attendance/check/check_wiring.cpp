@@ -5,6 +5,8 @@
 #include "menu_items.h"
 #include "screen_registry.h"
 
+#include <QHash>
+
 #include <memory>
 
 namespace kelvork::check {
@@ -14,9 +16,19 @@ void wire(ScreenRegistry& program, TDM& dm)
     // One screen for the whole program: its working tables stay from one showing to the next
     // until a new opening empties them. Made at the first showing, when the connection exists.
     auto screen = std::make_shared<std::unique_ptr<TFrmCheck>>();
-    program.registerScreen(QLatin1String(menu::kReports), [&dm, screen](QWidget* parent) {
-        if (!*screen)
+    program.registerScreen(QLatin1String(menu::kReports), [&dm, &program, screen](QWidget* parent) {
+        if (!*screen) {
             *screen = std::make_unique<TFrmCheck>(dm.db(), parent);
+            // The handling commands open the screens of their menu items.
+            (*screen)->openHandling = [&program](const QString& command) {
+                static const QHash<QString, const char*> items = {{"N102", menu::kForgottenPunches},
+                                                                  {"N103", menu::kGroupLateEarly},
+                                                                  {"N52", menu::kLeaves},
+                                                                  {"N105", menu::kRecordEditLog}};
+                if (const char* item = items.value(command))
+                    program.openScreen(QLatin1String(item));
+            };
+        }
         (*screen)->exec();
     });
 }

@@ -392,7 +392,9 @@ void TFrmCheck::buildMenus()
         QAction* a = item(PopupMenu6, h.name, h.caption);
         const int right = h.right;
         const bool testRight = h.testRight;
-        connect(a, &QAction::triggered, this, [this, right, testRight] { openHandlingScreen(right, testRight); });
+        const QString name = QString::fromLatin1(h.name);
+        connect(a, &QAction::triggered, this,
+                [this, name, right, testRight] { openHandlingScreen(name, right, testRight); });
         gated.emplace_back(a, right);
     }
     connect(PopupMenu6, &QMenu::aboutToShow, this, [gated] {
@@ -827,14 +829,15 @@ ui::ListGrid* TFrmCheck::activeGrid() const
     return tab >= 0 && tab < 4 ? grids[tab] : nullptr;
 }
 
-void TFrmCheck::openHandlingScreen(int right, bool testRight)
+void TFrmCheck::openHandlingScreen(const QString& item, int right, bool testRight)
 {
     // With no rights string at all (no login took place) the rights-tested commands do nothing.
     if (testRight && operators::CZY().rights.isEmpty())
         return;
     if (testRight && !operators::checkRight(this, right))
         return;
-    // The forgotten-punch, group, leave and edit-log screens join this menu when they exist.
+    if (openHandling)
+        openHandling(item);
 }
 
 } // namespace kelvork::check

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,9 @@ public:
     const QString& runSpanFrom() const { return runSpanFrom_; }
     const QString& runSpanTo() const { return runSpanTo_; }
     bool running() const { return running_; }
+    // Opens a handling screen by the name of its command (N102 forgotten punches, N103 group late
+    // arrival / early departure, N52 leaves, N105 the record edit log), after the rights check.
+    std::function<void(const QString& command)> openHandling;
     // The progress window of the run in progress, else nullptr.
     ui::TFrmProcess* progressWindow() const { return progress_; }
 
@@ -117,7 +121,7 @@ private:
     bool choosesEveryone() const;
     void rememberSelection();
     void exportGrid(ui::ListGrid* grid);
-    void openHandlingScreen(int right, bool testRight);
+    void openHandlingScreen(const QString& item, int right, bool testRight);
     ui::ListGrid* activeGrid() const;
     void sayWhyEmpty(const engine::RunSummary& summary);
 

@@ -489,6 +489,7 @@ bool PunchReader::Read(const std::function<void(engine::PunchRow&&)>& take, std:
     const ChosenSet chosen(input_.employees);
     status_ = readPunches(db_, request_, choice, chosen, input_, problems, take);
     return status_.ok();
+}
 
 DbStatus LoadPlanInput(Database& db, const QString& userid, const engine::RunRequest& request,
                        engine::CalcInput& input, std::vector<RunProblem>& problems)

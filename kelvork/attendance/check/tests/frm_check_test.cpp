@@ -471,15 +471,22 @@ TEST_F(FrmCheckTest, HandlingCommandsTestTheOperatorsRights)
         {"N52", without10, true},  {"N52", without11, false}, {"N102", without11, true},
         {"N102", QString(), false}, {"N103", without11, false}, {"N105", QString(), false},
     };
+    QStringList opened;
+    screen_->openHandling = [&opened](const QString& command) { opened << command; };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " " + c.rights.toStdString());
         operators::CZY().rights = c.rights;
         messages_.shown.clear();
+        opened.clear();
         action(c.item)->trigger();
         ASSERT_EQ(messages_.shown.size(), c.noRight ? 1u : 0u);
         if (c.noRight) {
             EXPECT_TRUE(messages_.shown[0].second.startsWith("您没有该功能的使用权限"));
         }
+        // Past the check the command's screen is opened (with no rights string at all nothing is).
+        const bool opens = !c.noRight && !(c.rights.isEmpty() && QByteArray(c.item) != "N103" &&
+                                           QByteArray(c.item) != "N105");
+        EXPECT_EQ(opened, opens ? QStringList{c.item} : QStringList{});
     }
     // The menu enables each item by its right when it opens.
     operators::CZY().rights = without11;
