@@ -7,6 +7,7 @@
 #include "operators_wiring.h"
 #include "oplog_wiring.h"
 #include "params_wiring.h"
+#include "personnel_wiring.h"
 #include "programs_wiring.h"
 #include "records_wiring.h"
 #include "shifts_wiring.h"
@@ -15,10 +16,14 @@ namespace kelvork {
 
 void wireFeatures(ScreenRegistry& program, TDM& dm)
 {
-    // System: operators, login and rights (G1, B1); the operation log (N11); the attendance
-    // parameters, loaded after login and every new connection (C1).
+    // System: operators, login and rights (G1, B1); the operation log (N11).
     operators::wire(program, dm);
     oplog::wire(program, dm);
+
+    // Personnel: departments (M1), employees (G2, PNG_User).
+    personnel::wire(program, dm);
+
+    // Attendance: the parameters, loaded after login and every new connection (C1).
     params::wire(program, dm);
 
     // Shifts and scheduling: the holidays (R1); time periods and shift cycles (B2).

@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "department_tree.h"
 #include "employee_batches.h"
 #include "employee_calculation.h"
 
@@ -36,42 +37,14 @@ void ReserveLarge(std::vector<Row>& rows, std::size_t count)
 
 std::vector<int> DepartmentSubtree(const std::vector<DepartmentRow>& departments, int deptid)
 {
-    struct Node {
-        int deptid;
-        std::vector<std::size_t> children;
-    };
-    std::vector<Node> nodes;
-    for (const DepartmentRow& d : departments) {
-        if (d.SupDeptid == 0)
-            nodes.push_back({d.Deptid, {}});
-    }
-    std::vector<const DepartmentRow*> others;
-    for (const DepartmentRow& d : departments) {
-        if (d.SupDeptid != 0)
-            others.push_back(&d);
-    }
-    std::stable_sort(others.begin(), others.end(), [](const DepartmentRow* a, const DepartmentRow* b) {
-        return a->SupDeptid != b->SupDeptid ? a->SupDeptid < b->SupDeptid : a->Deptid < b->Deptid;
-    });
-    for (const DepartmentRow* d : others) {
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            if (nodes[i].deptid == d->SupDeptid) {
-                nodes.push_back({d->Deptid, {}});
-                nodes[i].children.push_back(nodes.size() - 1);
-                break;
-            }
-        }
-    }
+    const std::vector<DepartmentTreeEntry> tree = DepartmentTree(departments);
     std::vector<int> list {deptid};
-    auto start = std::find_if(nodes.begin(), nodes.end(), [&](const Node& n) { return n.deptid == deptid; });
-    if (start == nodes.end())
-        return list;
-    std::vector<std::size_t> stack(start->children.rbegin(), start->children.rend());
-    while (!stack.empty()) {
-        const std::size_t n = stack.back();
-        stack.pop_back();
-        list.push_back(nodes[n].deptid);
-        stack.insert(stack.end(), nodes[n].children.rbegin(), nodes[n].children.rend());
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        if (departments[tree[i].row].Deptid != deptid)
+            continue;
+        for (std::size_t j = i + 1; j < SubtreeEnd(tree, i); ++j)
+            list.push_back(departments[tree[j].row].Deptid);
+        break;
     }
     return list;
 }

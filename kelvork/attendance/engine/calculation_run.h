@@ -30,11 +30,9 @@ struct RunRequest {
     std::optional<std::vector<int>> deptids;
 };
 
-// The department `deptid` and every department below it, in the order the department picker
-// walks them (the department first, then a pre-order walk of its subtree). The tree is built as
-// the picker builds it with every department permitted: roots first, then the other rows ordered
-// by SupDeptid and Deptid, each under the first node already placed whose Deptid is its parent; a
-// row whose parent is not placed yet is left out. A department not in the tree gives itself alone.
+// The department `deptid` and every department below it, in the order the department trees show
+// them (the department first, then a pre-order walk of its subtree; department_tree.h has the
+// rule). A department not in the tree gives itself alone.
 std::vector<int> DepartmentSubtree(const std::vector<DepartmentRow>& departments, int deptid);
 
 // The employees of the request, in the order of `input.employees`.

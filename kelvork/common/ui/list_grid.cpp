@@ -53,6 +53,8 @@ void ListGrid::setSourceModel(QAbstractItemModel* model)
 
 QAbstractItemModel* ListGrid::sourceModel() const { return proxy_->sourceModel(); }
 
+void ListGrid::setSortRole(int role) { proxy_->setSortRole(role); }
+
 void ListGrid::setListName(const QString& name)
 {
     listName_ = name;

@@ -32,6 +32,9 @@ public:
     // model's own row order until a header is clicked.
     void setSourceModel(QAbstractItemModel* model);
     QAbstractItemModel* sourceModel() const;
+    // The model role a header click sorts by (Qt::DisplayRole unless set): a model can sort a
+    // column by a value other than its text, numbers numerically say.
+    void setSortRole(int role);
 
     // Names the list and applies the layout kept under that name; later changes of a column's
     // width, place or visibility are kept at once.

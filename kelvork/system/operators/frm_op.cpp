@@ -1,6 +1,7 @@
 #include "frm_op.h"
 
 #include "apply_texts.h"
+#include "dept_tree_widgets.h"
 #include "list_grid.h"
 #include "message_box.h"
 #include "named_widgets.h"
@@ -19,6 +20,8 @@
 #include <QListWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace kelvork::operators {
@@ -62,6 +65,12 @@ void setAllChecked(QListWidget* list, bool checked)
         list->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
+void setAllMarked(QTreeWidget* tree, bool marked)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        (*it)->setCheckState(0, marked ? Qt::Checked : Qt::Unchecked);
+}
+
 } // namespace
 
 TFrmop::TFrmop(TDM& dm, QWidget* parent)
@@ -94,7 +103,8 @@ TFrmop::TFrmop(TDM& dm, QWidget* parent)
     U_Name = named<QLineEdit>(this, "U_Name");
     Label4 = named<QLabel>(this, "Label4");
     Label4->setText(QStringLiteral("可操作部门:"));
-    DeptList = named<QListWidget>(this, "DeptList");
+    DeptList = named<QTreeWidget>(this, "DeptList");
+    DeptList->setHeaderHidden(true);
     DeptList->setProperty(texts::kNoTextsProperty, true); // department names from the database
     SpeedButton1 = speedButton(this, "SpeedButton1", QStringLiteral("全选"));
     SpeedButton2 = speedButton(this, "SpeedButton2", QStringLiteral("全不选"));
@@ -117,7 +127,7 @@ TFrmop::TFrmop(TDM& dm, QWidget* parent)
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(Label2);
     nameRow->addWidget(U_Name, 1);
-    auto column = [](QLabel* label, QListWidget* list, QToolButton* all, QToolButton* none) {
+    auto column = [](QLabel* label, QWidget* list, QToolButton* all, QToolButton* none) {
         auto* buttons = new QHBoxLayout;
         buttons->addWidget(all);
         buttons->addWidget(none);
@@ -142,8 +152,8 @@ TFrmop::TFrmop(TDM& dm, QWidget* parent)
     layout->addLayout(body);
     layout->addWidget(Label3);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { setAllChecked(DeptList, true); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { setAllChecked(DeptList, false); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { setAllMarked(DeptList, true); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { setAllMarked(DeptList, false); });
     connect(S_all, &QToolButton::clicked, this, [this] { setAllChecked(C_limit, true); });
     connect(S_None, &QToolButton::clicked, this, [this] { setAllChecked(C_limit, false); });
 
@@ -171,19 +181,8 @@ void TFrmop::showEvent(QShowEvent* event)
 
 void TFrmop::buildDeptList()
 {
-    DeptList->clear();
-    DbStatus status;
-    const QList<DeptNode> depts = fullDeptTree(dm_.db(), &status);
-    for (const DeptNode& dept : depts) {
-        auto* item = new QListWidgetItem(QString(dept.depth * 4, QLatin1Char(' ')) + dept.Deptname, DeptList);
-        item->setData(Qt::UserRole, dept.Deptid);
-        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        item->setCheckState(deptPermitted(CZY().deptRights, dept.Deptid) ? Qt::Checked : Qt::Unchecked);
-    }
-    if (!status.ok())
-        ui::showWarning(this,
-                        texts::resource(QStringLiteral("ErrorDeptlist"),
-                                        QStringLiteral("读取部门列表错误，请重新进行部门管理！")));
+    ui::buildDeptTreeGuarded(this, DeptList, dm_.db(),
+                             {ui::DeptTreeKind::Full, CZY().deptRights, QString(), true});
 }
 
 // Reads the list again and shows operator `showOpid` (the first when he is not listed).
@@ -210,12 +209,9 @@ void TFrmop::showOperator(int row)
         const bool granted = i < authority.size() && authority.at(i) == QLatin1Char('Y');
         C_limit->item(i)->setCheckState(granted ? Qt::Checked : Qt::Unchecked);
     }
-    const QString& deptpower = shown.deptpower;
-    for (int i = 0; i < DeptList->count(); ++i) {
-        QListWidgetItem* item = DeptList->item(i);
-        item->setCheckState(deptPermitted(deptpower, item->data(Qt::UserRole).toInt()) ? Qt::Checked
-                                                                                       : Qt::Unchecked);
-    }
+    for (QTreeWidgetItemIterator it(DeptList); *it; ++it)
+        (*it)->setCheckState(0,
+                             deptPermitted(shown.deptpower, ui::deptidOf(*it)) ? Qt::Checked : Qt::Unchecked);
 }
 
 void TFrmop::beginEntry(int mode)
@@ -237,9 +233,9 @@ QString TFrmop::authorityFromChecks() const
 QString TFrmop::deptpowerFromMarks() const
 {
     QList<int> marked;
-    for (int i = 0; i < DeptList->count(); ++i)
-        if (DeptList->item(i)->checkState() == Qt::Checked)
-            marked << DeptList->item(i)->data(Qt::UserRole).toInt();
+    for (QTreeWidgetItemIterator it(DeptList); *it; ++it)
+        if ((*it)->checkState(0) == Qt::Checked)
+            marked << ui::deptidOf(*it);
     return deptRightsOf(marked);
 }
 

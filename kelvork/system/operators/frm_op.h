@@ -2,7 +2,7 @@
 // The operator screen Frmop ("管理员设置", menu G1): the list of operators, and for the one shown
 // his name, the departments he may see (DeptList, marks) and the functions he may use (C_limit,
 // the 16 rights). A new operator gets the password 517306. An operator cannot delete himself.
-// The department list is flat for now, in the order of the full department tree, indented by level.
+// The departments are the full department tree with a mark per department.
 
 #include "data_module.h"
 #include "record_editor.h"
@@ -13,6 +13,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QTreeWidget;
 class QToolBar;
 class QToolButton;
 
@@ -48,7 +49,7 @@ public:
     QLabel* Label3;
     QLabel* Label4;
     QLineEdit* U_Name;
-    QListWidget* DeptList;
+    QTreeWidget* DeptList;
     QToolButton* SpeedButton1;
     QToolButton* SpeedButton2;
     QListWidget* C_limit;

@@ -2,9 +2,7 @@
 
 #include "rights.h"
 
-#include <QHash>
 
-#include <functional>
 
 namespace kelvork::operators {
 
@@ -41,59 +39,6 @@ QString allDeptRights(Database& db, DbStatus* status)
         ids << q.integer(QStringLiteral("Deptid"));
     report(status, q.ok() ? DbStatus::success() : DbStatus::failure(q.error()));
     return deptRightsOf(ids);
-}
-
-QList<DeptNode> fullDeptTree(Database& db, DbStatus* status)
-{
-    // Each placed department keeps its children in insertion order; the tree is flattened parent
-    // first. Roots come as stored; the rest by SupDeptid, Deptid, so a child whose parent comes
-    // later in that order finds no parent and is left out with everything below it.
-    struct Node {
-        DeptNode dept;
-        QList<int> children;
-    };
-    QList<Node> nodes;
-    QList<int> roots;
-    QHash<int, int> firstPlaced; // Deptid -> index in nodes of the first node with it
-
-    Query rootQuery = db.query(QStringLiteral("select * from Dept where SupDeptid = 0 order by Deptid"));
-    while (rootQuery.next()) {
-        const int id = rootQuery.integer(QStringLiteral("Deptid"));
-        nodes.append(Node {{id, rootQuery.text(QStringLiteral("Deptname")), 0}, {}});
-        roots << int(nodes.size() - 1);
-        if (!firstPlaced.contains(id))
-            firstPlaced.insert(id, int(nodes.size() - 1));
-    }
-    if (!rootQuery.ok()) {
-        report(status, DbStatus::failure(rootQuery.error()));
-        return {};
-    }
-    Query rest =
-        db.query(QStringLiteral("select * from Dept where SupDeptid <> 0 order by SupDeptid, Deptid"));
-    while (rest.next()) {
-        const auto parent = firstPlaced.constFind(rest.integer(QStringLiteral("SupDeptid")));
-        if (parent == firstPlaced.constEnd())
-            continue;
-        const int id = rest.integer(QStringLiteral("Deptid"));
-        nodes.append(Node {{id, rest.text(QStringLiteral("Deptname")), nodes[*parent].dept.depth + 1}, {}});
-        nodes[*parent].children << int(nodes.size() - 1);
-        if (!firstPlaced.contains(id))
-            firstPlaced.insert(id, int(nodes.size() - 1));
-    }
-    if (!rest.ok()) {
-        report(status, DbStatus::failure(rest.error()));
-        return {};
-    }
-    QList<DeptNode> ordered;
-    std::function<void(int)> walk = [&](int index) {
-        ordered << nodes[index].dept;
-        for (const int child : nodes[index].children)
-            walk(child);
-    };
-    for (const int root : roots)
-        walk(root);
-    report(status, DbStatus::success());
-    return ordered;
 }
 
 DbStatus bootstrapAdmin(Database& db)

@@ -25,17 +25,6 @@ struct OperatorRow {
 // "A" + Deptid + "Z" for every department, in table order; "" when there is none.
 QString allDeptRights(Database& db, DbStatus* status = nullptr);
 
-// The departments in the order of the full department tree: the roots (SupDeptid 0) as stored, then
-// each department as the last child of the first department already placed that is its parent,
-// taking the others by SupDeptid, Deptid; a department whose parent is not placed by then is left
-// out. Depth 0 for a root.
-struct DeptNode {
-    int Deptid = 0;
-    QString Deptname;
-    int depth = 0;
-};
-QList<DeptNode> fullDeptTree(Database& db, DbStatus* status = nullptr);
-
 // Start-up: when OPinfo has no row, adds "Admin" with an empty password, 32 'Y' and every
 // department; then the first operator (in table order) named ADMIN in any case gets 32 'Y' and
 // every department again.

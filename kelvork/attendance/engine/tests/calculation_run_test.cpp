@@ -303,7 +303,7 @@ TEST(CalculationRun, OnSeveralThreadsTheTablesAreThoseOfOne)
     }
 }
 
-TEST(DepartmentSubtree, WalksTheTreeAsThePickerBuildsIt)
+TEST(DepartmentSubtree, WalksTheTreeOfParentLinks)
 {
     struct Case {
         std::vector<DepartmentRow> departments;
@@ -314,8 +314,12 @@ TEST(DepartmentSubtree, WalksTheTreeAsThePickerBuildsIt)
         {{{1, "Root", 0}, {6, "Six", 1}, {4, "Four", 6}}, 1, {1, 6, 4}},
         // 6 under 4 and 4 under 1: 4 comes first.
         {{{1, "Root", 0}, {6, "Six", 4}, {4, "Four", 1}}, 1, {1, 4, 6}},
-        // 4 under 6, 6 under 7, 7 under the root: 4's row comes before 6 is placed, so 4 is left out.
-        {{{1, "Root", 0}, {4, "Four", 6}, {6, "Six", 7}, {7, "Seven", 1}}, 7, {7, 6}},
+        // 4 under 6, 6 under 7, 7 under the root: the parent links place 4 under 6 whatever the numbers.
+        {{{1, "Root", 0}, {4, "Four", 6}, {6, "Six", 7}, {7, "Seven", 1}}, 7, {7, 6, 4}},
+        // Children in Deptid order; a cycle of parents reaches no root and is left out.
+        {{{1, "Root", 0}, {9, "Nine", 1}, {3, "Three", 1}, {5, "Five", 5}, {7, "Seven", 8}, {8, "Eight", 7}},
+         1,
+         {1, 3, 9}},
         // Pre-order: a child's subtree before its next sibling.
         {{{1, "Root", 0}, {2, "A", 1}, {3, "B", 1}, {5, "A1", 2}, {8, "B1", 3}}, 1, {1, 2, 5, 3, 8}},
         {{{1, "Root", 0}, {2, "A", 1}, {3, "B", 1}, {5, "A1", 2}}, 3, {3}},

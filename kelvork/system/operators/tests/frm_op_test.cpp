@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace kelvork;
 using namespace kelvork::operators;
@@ -54,6 +56,21 @@ protected:
             out += list->item(i)->checkState() == Qt::Checked ? 'Y' : 'N';
         return out;
     }
+    // The department tree's nodes in display order, and their marks as 'Y'/'N'.
+    static QList<QTreeWidgetItem*> nodes(QTreeWidget* tree)
+    {
+        QList<QTreeWidgetItem*> out;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            out << *it;
+        return out;
+    }
+    static QString checks(QTreeWidget* tree)
+    {
+        QString out;
+        for (QTreeWidgetItem* node : nodes(tree))
+            out += node->checkState(0) == Qt::Checked ? 'Y' : 'N';
+        return out;
+    }
     static void setChecks(QListWidget* list, const QString& pattern)
     {
         for (int i = 0; i < list->count(); ++i)
@@ -82,8 +99,9 @@ TEST_F(Frmop, ShowsEachOperatorsNameChecksAndMarks)
     EXPECT_EQ(screen.mode(), 0);
     EXPECT_TRUE(browsing(screen));
     ASSERT_EQ(screen.C_limit->count(), 16);
-    ASSERT_EQ(screen.DeptList->count(), 3);
-    EXPECT_EQ(screen.DeptList->item(1)->text().trimmed(), "生产部");
+    ASSERT_EQ(nodes(screen.DeptList).size(), 3);
+    EXPECT_EQ(nodes(screen.DeptList)[1]->text(0), "生产部");
+    EXPECT_EQ(nodes(screen.DeptList)[1]->parent(), nodes(screen.DeptList)[0]); // a tree, not a list
     EXPECT_EQ(screen.U_Name->text(), "Admin");
     EXPECT_EQ(checks(screen.C_limit), QString(16, 'Y'));
     EXPECT_EQ(checks(screen.DeptList), "YYY");
@@ -115,7 +133,7 @@ TEST_F(Frmop, AddingStoresTheDefaultPasswordAndLogsTheNewName)
     screen.S_None->click();
     setChecks(screen.C_limit, "NNNYYNNNNNNNNNNY");
     screen.SpeedButton1->click();
-    screen.DeptList->item(0)->setCheckState(Qt::Unchecked);
+    nodes(screen.DeptList)[0]->setCheckState(0, Qt::Unchecked);
     screen.T_Save->trigger();
 
     EXPECT_EQ(screen.mode(), 2);
@@ -168,7 +186,7 @@ TEST_F(Frmop, EditingOneselfRefreshesTheLoggedInRecord)
     screen.T_Edit->trigger();
     screen.U_Name->setText("Boss");
     screen.C_limit->item(3)->setCheckState(Qt::Unchecked);
-    screen.DeptList->item(2)->setCheckState(Qt::Unchecked);
+    nodes(screen.DeptList)[2]->setCheckState(0, Qt::Unchecked);
     screen.T_Save->trigger();
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(CZY().name, "Boss");

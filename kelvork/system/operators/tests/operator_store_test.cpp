@@ -116,19 +116,5 @@ TEST_P(OperatorStore, LoginTypeDecidesWhereTheRightsComeFrom)
     EXPECT_TRUE(loginWithoutDialog(db(), "clerk", "pw", "0", &why)) << why.toStdString();
 }
 
-TEST_P(OperatorStore, FullTreeOrderLeavesOutDepartmentsWhoseParentComesLater)
-{
-    addDept("总公司", 0); // 1
-    addDept("孤儿", 3);   // 2: its parent 3 hangs on 4, so 3 comes after it in SupDeptid order
-    addDept("生产部", 4); // 3
-    addDept("财务部", 1); // 4
-    addDept("一车间", 1); // 5
-    QStringList shown;
-    for (const DeptNode& d : fullDeptTree(db()))
-        shown << QString::number(d.depth) + d.Deptname;
-    // Parent first, children in the order they were added.
-    EXPECT_EQ(shown, (QStringList {"0总公司", "1财务部", "2生产部", "1一车间"}));
-}
-
 INSTANTIATE_TEST_SUITE_P(Engines, OperatorStore, ::testing::ValuesIn(testdb::allEngines()),
                          testdb::engineName);
