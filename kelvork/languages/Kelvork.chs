@@ -313,6 +313,22 @@ N10.Caption=联系地址
 N11.Caption=性别
 N12.Caption=民族
 N13.Caption=籍贯
+Info1.Caption=指纹仪连接正常！
+Info2.Caption=指纹仪未连接！
+Info3.Caption=请按手指...
+Sp_Enroll.Caption=登记指纹(&D)
+Sp_Compare.Caption=比对指纹(&B)
+RB_1.Caption=第一枚指纹
+RB_2.Caption=第二枚指纹
+CB_1.Hint=若选中，说明该指纹已登记
+Msg1=登记成功！
+Msg2=登记失败！
+Msg3=读取特征数据失败！
+Msg4=比对成功！
+Msg5=比对失败！
+Msg6=没有检测到手指！
+FingerFileRefused=该员工编号不能用作指纹文件名！
+FingerFileFailed=指纹文件保存失败：
 
 [FrmOpLog]
 FrmOpLog.Caption=管理员操作日志
