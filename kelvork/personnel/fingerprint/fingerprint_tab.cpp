@@ -163,17 +163,21 @@ void FingerprintTab::showEmployee(const QString& userid)
 {
     shownUserid_ = userid;
     if (!scanner_ || scanner_->busy())
-        return;
+        return; // the running enrollment or comparison ends with the marks of this employee
     SP_Enroll->setEnabled(true);
-    SP_Compare->setEnabled(false);
     Info->setText(text("Info1.Caption", "指纹仪连接正常！"));
     Image1->setPixmap(Image2->pixmap());
     RB_1->setChecked(true);
+    refreshMarks();
+}
+
+void FingerprintTab::refreshMarks()
+{
     for (int finger : {0, 1}) {
-        const QString file = userid.trimmed().isEmpty() ? QString() : fileFor(userid, finger, nullptr);
+        const QString file = shownUserid_.trimmed().isEmpty() ? QString() : fileFor(shownUserid_, finger, nullptr);
         enrolledMark(finger)->setChecked(!file.isEmpty() && QFile::exists(file));
     }
-    SP_Compare->setEnabled(CB_1->isChecked());
+    SP_Compare->setEnabled(scanner_ && !scanner_->busy() && enrolledMark(chosenFinger())->isChecked());
 }
 
 void FingerprintTab::fingerChoiceClick()
@@ -199,7 +203,7 @@ void FingerprintTab::SP_EnrollClick()
         return;
     }
     pendingFile_ = file;
-    pendingFinger_ = chosenFinger();
+    shownUserid_ = target.userid; // the tab now shows this employee's fingers (also a new one's)
     Info->setText(text("Info3.Caption", "请按手指..."));
     SP_Enroll->setEnabled(false);
     SP_Compare->setEnabled(false);
@@ -247,34 +251,25 @@ void FingerprintTab::endOperation()
         return;
     Info->setText(text("Info1.Caption", "指纹仪连接正常！"));
     SP_Enroll->setEnabled(true);
-    SP_Compare->setEnabled(enrolledMark(chosenFinger())->isChecked());
+    refreshMarks();
 }
 
 void FingerprintTab::onEnrolled(ScanResult result, const QByteArray& templ, const QString& error)
 {
     const QString file = pendingFile_;
-    const int finger = pendingFinger_;
+    QString writeError;
+    const bool stored = result == ScanResult::Done && writeTemplateFile(file, templ, &writeError);
     endOperation();
-    switch (result) {
-    case ScanResult::Done: {
-        QString writeError;
-        if (!writeTemplateFile(file, templ, &writeError)) {
-            ui::showWarning(this, text("FingerFileFailed", "指纹文件保存失败：") + writeError);
-            return;
-        }
+    if (stored) {
         showImage(Image1, lastImage_);
-        enrolledMark(finger)->setChecked(true);
-        SP_Compare->setEnabled(enrolledMark(chosenFinger())->isChecked());
         ui::showNotice(this, text("Msg1", "登记成功！"));
-        return;
-    }
-    case ScanResult::NoFinger:
+    } else if (result == ScanResult::Done) {
+        ui::showWarning(this, text("FingerFileFailed", "指纹文件保存失败：") + writeError);
+    } else if (result == ScanResult::NoFinger) {
         ui::showNotice(this, text("Msg6", "没有检测到手指！"));
-        return;
-    default:
+    } else {
         ui::showNotice(this, error.isEmpty() ? text("Msg2", "登记失败！")
                                              : text("Msg2", "登记失败！") + QLatin1Char('\n') + error);
-        return;
     }
 }
 

@@ -70,6 +70,7 @@ private:
     void onEnrolled(ScanResult result, const QByteArray& templ, const QString& error);
     void onVerified(ScanResult result, bool matched, const QString& error);
     void endOperation();
+    void refreshMarks(); // CB_1/CB_2 from the shown employee's files, and SP_Compare with them
     QString fileFor(const QString& userid, int finger, QString* error) const;
 
     ScannerFactory findScanner_;
@@ -80,7 +81,6 @@ private:
     // The file and finger of the enrollment running now: a change of employee meanwhile does not
     // redirect its template.
     QString pendingFile_;
-    int pendingFinger_ = 0;
     QImage lastImage_;
 };
 

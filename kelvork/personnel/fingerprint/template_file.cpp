@@ -114,6 +114,15 @@ QString templateFilePath(const QString& folder, const QString& userid, int finge
     return QDir(folder).filePath(QStringLiteral("%1_%2.qvf").arg(number).arg(finger));
 }
 
+void removeTemplateFiles(const QString& folder, const QString& userid)
+{
+    for (int finger : {0, 1}) {
+        const QString path = templateFilePath(folder, userid, finger);
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+}
+
 bool writeTemplateFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

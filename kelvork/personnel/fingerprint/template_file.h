@@ -27,6 +27,11 @@ std::optional<QByteArray> unframeTemplate(const QByteArray& file);
 // says why.
 QString templateFilePath(const QString& folder, const QString& userid, int finger, QString* error = nullptr);
 
+// Removes both template files of `userid` in `folder` (the number trimmed, as the files are named);
+// a number that cannot name a file removes nothing, so no file outside the folder is ever touched.
+// A file that cannot be removed is left behind.
+void removeTemplateFiles(const QString& folder, const QString& userid);
+
 // Writes `bytes` to a scratch file beside `path` and renames it over `path`: a failed write leaves
 // the old file as it was. Creates the folder when missing.
 bool writeTemplateFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);

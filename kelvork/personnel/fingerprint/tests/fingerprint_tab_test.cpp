@@ -134,12 +134,13 @@ TEST_F(FingerprintTabTest, ANewEmployeesNumberMustNameAFileOfHisOwn)
     FingerprintTab& tab = *s.FingerTab;
     const struct {
         const char* number;
-        const char* message; // empty: enrolled
+        const char* message;
+        bool enrolled;
     } cases[] = {
-        {"123", "该员工编号已经存在！"},       // another employee's file would be overwritten
-        {"12/3", "该员工编号不能用作指纹文件名！"},
-        {"  ", ""},                              // no number: nothing happens
-        {" 456 ", "登记成功！"},
+        {"123", "该员工编号已经存在！", false}, // another employee's file would be overwritten
+        {"12/3", "该员工编号不能用作指纹文件名！", false},
+        {"  ", "", false}, // no number: nothing happens
+        {" 456 ", "登记成功！", true},
     };
     for (const auto& c : cases) {
         s.T_Insert->trigger();
@@ -147,6 +148,7 @@ TEST_F(FingerprintTabTest, ANewEmployeesNumberMustNameAFileOfHisOwn)
         messages_.clear();
         tab.SP_Enroll->click();
         EXPECT_EQ(messages_.join("|"), QString::fromUtf8(c.message)) << c.number;
+        EXPECT_EQ(tab.CB_1->isChecked(), c.enrolled) << c.number;
         s.T_Cancel->trigger();
     }
     EXPECT_EQ(QDir(folder_.filePath("Template")).entryList(QDir::Files), QStringList({"456_0.qvf"}));

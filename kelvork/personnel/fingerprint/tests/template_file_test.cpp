@@ -84,5 +84,17 @@ TEST(TemplateFile, WritingReplacesTheFileWholeAndLeavesNoScratchFile)
     EXPECT_FALSE(readTemplateFile(dir.filePath("missing.qvf"), 100).has_value());
 }
 
+TEST(TemplateFile, RemovingAnEmployeesFilesStaysInsideTheFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Template");
+    for (const char* name : {"Template/12_0.qvf", "Template/12_1.qvf", "Template/120_0.qvf", "x_0.qvf"})
+        ASSERT_TRUE(writeTemplateFile(dir.filePath(name), "t"));
+    removeTemplateFiles(folder, " 12 "); // a number kept with blanks names the trimmed files
+    removeTemplateFiles(folder, "../x");  // refused: the file beside the folder stays
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList {"120_0.qvf"});
+    EXPECT_TRUE(QFile::exists(dir.filePath("x_0.qvf")));
+}
+
 } // namespace
 } // namespace kelvork::fingerprint
