@@ -10,7 +10,8 @@ demo=${KELVORK_DEMO_DIR:-$root/demo}
 rm -rf "$demo"
 mkdir -p "$demo"
 if [ -x "$root/build/bin/kelvork-demo" ]; then
-  "$root/build/bin/kelvork-demo" --db "$demo/Rud2003.db" --employees "${KELVORK_DEMO_EMPLOYEES:-200}" --days 62
+  "$root/build/bin/kelvork-demo" --db "$demo/Rud2003.db" --employees "${KELVORK_DEMO_EMPLOYEES:-200}" --days 62 \
+    --lang "${KELVORK_DEMO_LANG:-chs}"
 fi
 # The fingerprint tab on the simulated scanner over a folder of synthetic finger images.
 if [ -x "$root/build/bin/kelvork-finger-images" ]; then

@@ -6,6 +6,7 @@
 #include "texts.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -73,12 +74,15 @@ DbStatus buildDeptTree(QTreeWidget* tree, Database& db, const DeptTreeOptions& o
         return st;
     std::vector<QTreeWidgetItem*> parents; // the last node of each depth
     QList<QTreeWidgetItem*> roots;
+    // The style looks a picture up anew on every call: two lookups serve the whole tree.
+    const QIcon rootIcon = deptNodeIcon(true);
+    const QIcon nodeIcon = deptNodeIcon(false);
     QTreeWidgetItem* lastParent = nullptr;
     for (const engine::DepartmentTreeEntry& e : built.entries) {
         const engine::DepartmentRow& d = built.rows[e.row];
         auto* item = new QTreeWidgetItem(QStringList {QString::fromStdString(d.Deptname)});
         item->setData(0, kDeptidRole, d.Deptid);
-        item->setIcon(0, deptNodeIcon(e.depth == 0));
+        item->setIcon(0, e.depth == 0 ? rootIcon : nodeIcon);
         if (options.marks) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(
@@ -95,6 +99,9 @@ DbStatus buildDeptTree(QTreeWidget* tree, Database& db, const DeptTreeOptions& o
     }
     tree->addTopLevelItems(roots);
     tree->expandAll();
+    // Long names scroll sideways rather than being cut.
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree->header()->setStretchLastSection(false);
     if (options.kind == DeptTreeKind::Permitted && tree->topLevelItemCount() > 0)
         tree->setCurrentItem(tree->topLevelItem(0));
     else if (options.kind == DeptTreeKind::Full && lastParent)
@@ -188,9 +195,12 @@ DbStatus DeptPicker::build(Database& db, const DeptTreeOptions& options)
     if (!st.ok())
         return st;
     std::vector<QStandardItem*> parents;
+    const QIcon rootIcon = deptNodeIcon(true);
+    const QIcon nodeIcon = deptNodeIcon(false);
     for (const engine::DepartmentTreeEntry& e : built.entries) {
         const engine::DepartmentRow& d = built.rows[e.row];
-        auto* item = new QStandardItem(deptNodeIcon(e.depth == 0), QString::fromStdString(d.Deptname));
+        auto* item =
+            new QStandardItem(e.depth == 0 ? rootIcon : nodeIcon, QString::fromStdString(d.Deptname));
         item->setData(d.Deptid, kDeptidRole);
         item->setEditable(false);
         parents.resize(static_cast<std::size_t>(e.depth));

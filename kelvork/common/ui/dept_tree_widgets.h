@@ -42,7 +42,7 @@ struct DeptTreeOptions {
     bool marks = false; // show a check box per node
 };
 
-// Empties `tree` and fills it: every node expanded. The permitted tree selects its first node; the
+// Empties `tree` and fills it: every node expanded, the column as wide as the longest name. The permitted tree selects its first node; the
 // full tree selects the node that received the last child (none when only roots exist). A
 // failure leaves in the tree what was built before it.
 DbStatus buildDeptTree(QTreeWidget* tree, Database& db, const DeptTreeOptions& options);

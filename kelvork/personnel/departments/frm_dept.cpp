@@ -47,7 +47,7 @@ TFrmDept::TFrmDept(TDM& dm, const QString& loginType, const QString& company, QW
 {
     setObjectName(QStringLiteral("FrmDept"));
     setWindowTitle(QStringLiteral("部门管理"));
-    resize(520, 380);
+    resize(540, 470);
 
     ToolBar1 = named<QToolBar>(this, "ToolBar1");
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);

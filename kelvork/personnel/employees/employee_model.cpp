@@ -70,7 +70,21 @@ QVariant EmployeeModel::headerData(int section, Qt::Orientation orientation, int
                                                       "民族",     "籍贯",     "卡号",     "手机"};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
         return {};
+    if (section < captions_.size() && !captions_[section].isNull())
+        return captions_[section];
     return QString::fromUtf8(captions[section]);
+}
+
+bool EmployeeModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0 ||
+        section >= ColumnCount)
+        return false;
+    while (captions_.size() < ColumnCount)
+        captions_ << QString();
+    captions_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 } // namespace kelvork::personnel

@@ -43,9 +43,13 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The screen's texts set the captions of the language.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
 
 private:
     std::vector<EmployeeRow> rows_;
+    QStringList captions_;
 };
 
 } // namespace kelvork::personnel

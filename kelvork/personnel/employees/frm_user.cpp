@@ -42,9 +42,10 @@ using ui::named;
 
 namespace {
 
-// The list's designed column widths, column 1 first.
-constexpr int kColumnWidths[EmployeeModel::ColumnCount] = {72,  80, 80, 80,  100, 80,
-                                                           120, 51, 80, 117, 94,  304};
+// The list's designed column widths, column 1 first: wide enough for the names and departments
+// of the Chinese and the English texts alike.
+constexpr int kColumnWidths[EmployeeModel::ColumnCount] = {72,  120, 140, 90,  100, 100,
+                                                           160, 60,  90,  117, 94,  150};
 // The columns with an item of their own in the context menu (N4 ... N13).
 constexpr int kMenuColumns = 10;
 
@@ -96,7 +97,7 @@ TFrmUser::TFrmUser(TDM& dm, const QString& loginType, const QString& company, QW
 {
     setObjectName(QStringLiteral("FrmUser"));
     setWindowTitle(QStringLiteral("员工维护"));
-    resize(1000, 680);
+    resize(1100, 700);
 
     ToolBar1 = named<QToolBar>(this, "ToolBar1");
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -129,6 +130,7 @@ TFrmUser::TFrmUser(TDM& dm, const QString& loginType, const QString& company, QW
     DB_User->setSourceModel(model_);
     DB_User->setSortRole(EmployeeModel::kSortRole);
     DB_User->setToolTip(QStringLiteral("点击鼠标右键进行更多操作"));
+    DB_User->setWordWrap(false);
     for (int c = 0; c < EmployeeModel::ColumnCount; ++c)
         DB_User->setColumnWidth(c, kColumnWidths[c]);
     DB_User->setListName(QStringLiteral("UserInfo"));
@@ -277,7 +279,7 @@ TFrmUser::TFrmUser(TDM& dm, const QString& loginType, const QString& company, QW
     body->addWidget(DeptList);
     body->addWidget(right);
     body->setStretchFactor(1, 1);
-    body->setSizes({200, 800});
+    body->setSizes({230, 870});
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(ToolBar1);
     layout->addWidget(body, 1);
@@ -340,6 +342,8 @@ void TFrmUser::showEvent(QShowEvent* event)
     if (!textsApplied_) {
         textsApplied_ = true;
         texts::applyToScreen(this, QStringLiteral("FrmUser"));
+        // One line of the screen's font per employee.
+        DB_User->verticalHeader()->setDefaultSectionSize(DB_User->fontMetrics().height() + 8);
         T_Sel->setToolTip(sectionText("T_sel.Hint", QStringLiteral("查询")));
         U_Sel->setToolTip(
             sectionText("U_sel.Hint", QStringLiteral("在此输入员工编号，姓名，电话，职务进行查找")));

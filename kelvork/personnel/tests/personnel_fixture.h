@@ -3,6 +3,7 @@
 // texts), every message box answered and recorded, and the operator Admin logged in with every
 // department: what the personnel screens' tests start from.
 
+#include "column_visibility.h"
 #include "data_module.h"
 #include "message_box.h"
 #include "operator_store.h"
@@ -13,9 +14,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace kelvork::personnel::test {
 
@@ -24,11 +28,18 @@ inline std::string lines(const QStringList& list) { return list.join('\n').toStd
 
 class PersonnelFixture : public ::testing::Test {
 protected:
+    // The engine the database runs on; suites over both engines give their parameter.
+    virtual Engine engine() const { return Engine::SQLite; }
+
     void SetUp() override
     {
-        ASSERT_TRUE(tdb_.ok()) << tdb_.error().toStdString();
+        tdb_ = std::make_unique<testdb::TestDatabase>(engine());
+        if (!tdb_->available())
+            GTEST_SKIP() << tdb_->skipReason().toStdString();
+        ASSERT_TRUE(tdb_->ok()) << tdb_->error().toStdString();
         texts::configure(folder_.path(), 1);
         config::setProgramFolder(folder_.path() + "/");
+        ui::gridLayoutSettings().remove("UserInfo"); // the employee list's layout starts as designed
         // 1 head office; 2 and 3 below it; 4 below 2.
         addDept(1, "总公司", 0);
         addDept(2, "生产部", 1);
@@ -38,11 +49,15 @@ protected:
             operators::insertOperator(db(), {0, "Admin", "", operators::kAllRights, "A1ZA2ZA3ZA4Z"}, &opid_)
                 .ok());
         login("A1ZA2ZA3ZA4Z");
-        ASSERT_TRUE(dm_.open(tdb_.connectionString()).ok());
+        ASSERT_TRUE(dm_.open(tdb_->connectionString()).ok());
     }
-    void TearDown() override { operators::CZY() = {}; }
+    void TearDown() override
+    {
+        operators::CZY() = {};
+        ui::gridLayoutSettings().remove("UserInfo");
+    }
 
-    Database& db() { return dm_.isConnected() ? dm_.db() : tdb_.db(); }
+    Database& db() { return dm_.isConnected() ? dm_.db() : tdb_->db(); }
 
     void login(const QString& deptRights)
     {
@@ -56,7 +71,7 @@ protected:
     }
     void addDept(int id, const char* name, int sup)
     {
-        ASSERT_TRUE(tdb_.db()
+        ASSERT_TRUE(tdb_->db()
                         .exec("insert into Dept (Deptid, Deptname, SupDeptid) values (:I, :N, :S)",
                               {{"I", id}, {"N", QString::fromUtf8(name)}, {"S", sup}})
                         .ok());
@@ -82,7 +97,7 @@ protected:
         texts::configure(folder_.path(), 1);
     }
 
-    testdb::TestDatabase tdb_ {Engine::SQLite};
+    std::unique_ptr<testdb::TestDatabase> tdb_;
     TDM dm_;
     QTemporaryDir folder_;
     int opid_ = 0;

@@ -160,26 +160,79 @@ enum CycleId {
     CycleAuto = 5
 };
 
+// A text in the three languages of the interface.
+struct Names {
+    const char* chs;
+    const char* en;
+    const char* cht;
+    const char* in(int language) const { return language == 2 ? en : language == 3 ? cht : chs; }
+};
+
 struct DeptSpec {
-    const char* name;
+    Names name;
     int parent; // index into kDepts, -1 for the root
 };
-const std::array<DeptSpec, 9> kDepts = {{{"生产部", -1},
-                                         {"一车间", 0},
-                                         {"二车间", 0},
-                                         {"三车间", 0},
-                                         {"质检部", -1},
-                                         {"行政部", -1},
-                                         {"财务部", -1},
-                                         {"销售部", -1},
-                                         {"仓储部", -1}}};
+// Three levels below the head office: the workshops' shift teams and the administration's
+// offices come after the departments the employees' cycles are chosen by (indexes 0 to 8).
+const std::array<DeptSpec, 16> kDepts = {{{{"生产部", "Production", "生產部"}, -1},
+                                          {{"一车间", "Workshop 1", "一車間"}, 0},
+                                          {{"二车间", "Workshop 2", "二車間"}, 0},
+                                          {{"三车间", "Workshop 3", "三車間"}, 0},
+                                          {{"质检部", "Quality Control", "質檢部"}, -1},
+                                          {{"行政部", "Administration", "行政部"}, -1},
+                                          {{"财务部", "Finance", "財務部"}, -1},
+                                          {{"销售部", "Sales", "銷售部"}, -1},
+                                          {{"仓储部", "Warehouse", "倉儲部"}, -1},
+                                          {{"一车间甲班", "Workshop 1 Team A", "一車間甲班"}, 1},
+                                          {{"一车间乙班", "Workshop 1 Team B", "一車間乙班"}, 1},
+                                          {{"二车间甲班", "Workshop 2 Team A", "二車間甲班"}, 2},
+                                          {{"二车间乙班", "Workshop 2 Team B", "二車間乙班"}, 2},
+                                          {{"人事科", "Human Resources", "人事科"}, 5},
+                                          {{"后勤科", "General Services", "後勤科"}, 5},
+                                          {{"华东销售处", "Sales East", "華東銷售處"}, 7}}};
 
-const std::array<const char*, 24> kSurnames = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵",
-                                               "吴", "周", "徐", "孙", "马", "朱", "胡", "郭",
-                                               "何", "高", "林", "罗", "郑", "梁", "谢", "宋"};
-const std::array<const char*, 30> kGiven = {
-    "伟", "芳", "娜",   "敏", "静", "丽", "强",   "磊",   "军", "洋", "勇", "艳",   "杰",   "娟",   "涛",
-    "明", "超", "秀英", "霞", "平", "刚", "桂英", "建华", "文", "华", "红", "玉兰", "志强", "海燕", "建国"};
+const Names kMale {"男", "Male", "男"};
+const Names kFemale {"女", "Female", "女"};
+const Names kClerk {"职员", "Clerk", "職員"};
+const Names kCompany {"总公司", "Head Office", "總公司"};
+
+// The department an employee of department index `index` works in: workshops 1 and 2 split
+// their people into two teams, the administration and sales some into their offices. Decided by
+// the employee's number alone, so the random choices of the demo stay as they were.
+std::size_t workplaceOf(int index, int employee)
+{
+    switch (index) {
+    case 1:
+        return employee % 2 == 0 ? 9 : 10;
+    case 2:
+        return employee % 2 == 0 ? 11 : 12;
+    case 5:
+        return employee % 3 == 0 ? 5 : employee % 3 == 1 ? 13 : 14;
+    case 7:
+        return employee % 2 == 0 ? 15 : 7;
+    default:
+        return static_cast<std::size_t>(index);
+    }
+}
+
+const std::array<Names, 24> kSurnames = {
+    {{"王", "Smith", "王"},    {"李", "Jones", "李"},  {"张", "Taylor", "張"},  {"刘", "Brown", "劉"},
+     {"陈", "Wilson", "陳"},   {"杨", "Evans", "楊"},  {"黄", "Thomas", "黃"},  {"赵", "Roberts", "趙"},
+     {"吴", "Johnson", "吳"},  {"周", "Walker", "周"}, {"徐", "Wright", "徐"},  {"孙", "Robinson", "孫"},
+     {"马", "Thompson", "馬"}, {"朱", "White", "朱"},  {"胡", "Hughes", "胡"},  {"郭", "Edwards", "郭"},
+     {"何", "Green", "何"},    {"高", "Hall", "高"},   {"林", "Wood", "林"},    {"罗", "Harris", "羅"},
+     {"郑", "Lewis", "鄭"},    {"梁", "Martin", "梁"}, {"谢", "Jackson", "謝"}, {"宋", "Clarke", "宋"}}};
+const std::array<Names, 30> kGiven = {
+    {{"伟", "James", "偉"},      {"芳", "Mary", "芳"},        {"娜", "Anna", "娜"},
+     {"敏", "Emma", "敏"},       {"静", "Grace", "靜"},       {"丽", "Lucy", "麗"},
+     {"强", "John", "強"},       {"磊", "Peter", "磊"},       {"军", "David", "軍"},
+     {"洋", "Oliver", "洋"},     {"勇", "Jack", "勇"},        {"艳", "Sophie", "艷"},
+     {"杰", "Harry", "傑"},      {"娟", "Chloe", "娟"},       {"涛", "George", "濤"},
+     {"明", "Daniel", "明"},     {"超", "Charlie", "超"},     {"秀英", "Olivia", "秀英"},
+     {"霞", "Ella", "霞"},       {"平", "Paul", "平"},        {"刚", "Mark", "剛"},
+     {"桂英", "Emily", "桂英"},  {"建华", "Michael", "建華"}, {"文", "Thomas", "文"},
+     {"华", "William", "華"},    {"红", "Ruby", "紅"},        {"玉兰", "Alice", "玉蘭"},
+     {"志强", "Robert", "志強"}, {"海燕", "Jessica", "海燕"}, {"建国", "Richard", "建國"}}};
 
 // The cycle of a department's employees: workshops turn in three shifts or choose automatically.
 int cycleOfDepartment(int dept, std::mt19937_64& rng)
@@ -283,7 +336,7 @@ public:
 
     DbStatus write()
     {
-        DbStatus st = loader::EnsureStartupRows(db_);
+        DbStatus st = loader::EnsureStartupRows(db_, QString::fromUtf8(kCompany.in(s_.language)));
         if (!st.ok())
             return st;
         {
@@ -363,7 +416,7 @@ private:
             const int parent = d.parent < 0 ? root.toInt() : deptids_[static_cast<std::size_t>(d.parent)];
             st = db_.exec(
                 QStringLiteral("insert into Dept (Deptname, SupDeptid) values (:Deptname, :SupDeptid)"),
-                {{"Deptname", QString::fromUtf8(d.name)}, {"SupDeptid", parent}});
+                {{"Deptname", QString::fromUtf8(d.name.in(s_.language))}, {"SupDeptid", parent}});
             if (!st.ok())
                 return st;
             deptids_.push_back(static_cast<int>(db_.lastInsertId()));
@@ -510,15 +563,19 @@ private:
             const std::string userid = std::to_string(n);
             const QString uid = text(userid);
             const int deptIndex = n % 10 == 0 ? 5 + maker.between(0, 3) : maker.between(0, 8);
-            const int deptid = deptids_[static_cast<std::size_t>(deptIndex)];
-            const std::string name = std::string(kSurnames[static_cast<std::size_t>(maker.between(0, 23))]) +
-                kGiven[static_cast<std::size_t>(maker.between(0, 29))];
+            const int deptid = deptids_[workplaceOf(deptIndex, n)];
+            const Names& surname = kSurnames[static_cast<std::size_t>(maker.between(0, 23))];
+            const Names& given = kGiven[static_cast<std::size_t>(maker.between(0, 29))];
+            const std::string name = s_.language == 2
+                ? std::string(given.en) + " " + surname.en
+                : std::string(surname.in(s_.language)) + given.in(s_.language);
             const bool isAtt = !maker.chance(0.01);
             const bool isRest = !maker.chance(0.05);
-            users.add({uid, text(name), maker.chance(0.5) ? QStringLiteral("男") : QStringLiteral("女"),
-                       deptid, momentText(engine::MomentOf(s_.from - maker.between(30, 4000), 0)),
-                       QStringLiteral("职员"), users.flag(isAtt), users.flag(true), users.flag(isRest), 1, 1,
-                       QString()});
+            const bool male = maker.chance(0.5);
+            users.add({uid, text(name), text(male ? kMale.in(s_.language) : kFemale.in(s_.language)), deptid,
+                       momentText(engine::MomentOf(s_.from - maker.between(30, 4000), 0)),
+                       text(kClerk.in(s_.language)), users.flag(isAtt), users.flag(true), users.flag(isRest),
+                       1, 1, QString()});
 
             // Assignments: one cycle, or for some a change of cycle in the middle of the span.
             assignments.clear();

@@ -20,6 +20,9 @@ struct DemoSettings {
     int days = 62;
     engine::DayNumber from = 0; // first day of the punches
     std::uint64_t seed = 2003;
+    // The language the names fit, as the configuration's Language: 1 Simplified Chinese,
+    // 2 English, 3 Traditional Chinese. The same seed gives the same people in every language.
+    int language = 1;
 };
 
 struct DemoSummary {

@@ -1,9 +1,10 @@
 // kelvork-demo: writes a demonstration database.
 //
-//   kelvork-demo --db FILE --employees N --days M [--from yyyy-mm-dd] [--seed S]
+//   kelvork-demo --db FILE --employees N --days M [--from yyyy-mm-dd] [--seed S] [--lang chs|en|cht]
 //
 // FILE must not exist yet (or give a connection string of an empty server database). --from
-// defaults to the first day of the month two months before today; --seed to 2003.
+// defaults to the first day of the month two months before today; --seed to 2003; --lang (the
+// language the names of departments and people fit) to chs.
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -54,8 +55,8 @@ int main(int argc, char** argv)
             value = name.substr(eq + 1);
             name.resize(eq);
         } else if (name == "--help" || name == "-h") {
-            std::printf(
-                "usage: kelvork-demo --db FILE --employees N --days M [--from yyyy-mm-dd] [--seed S]\n");
+            std::printf("usage: kelvork-demo --db FILE --employees N --days M [--from yyyy-mm-dd] [--seed S] "
+                        "[--lang chs|en|cht]\n");
             return 0;
         } else if (i + 1 < argc) {
             value = argv[++i];
@@ -87,6 +88,16 @@ int main(int argc, char** argv)
             if (!s)
                 return usage("--seed must be a whole number: " + value);
             settings.seed = *s;
+        } else if (name == "--lang") {
+            // The names fit the interface language the demo is shown in.
+            if (value == "chs")
+                settings.language = 1;
+            else if (value == "en")
+                settings.language = 2;
+            else if (value == "cht")
+                settings.language = 3;
+            else
+                return usage("--lang must be chs, en or cht: " + value);
         } else {
             return usage("unknown argument " + name);
         }

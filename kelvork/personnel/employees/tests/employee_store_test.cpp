@@ -9,8 +9,10 @@ using namespace kelvork::personnel;
 
 namespace {
 
-class EmployeeStore : public test::PersonnelFixture {
+class EmployeeStore : public test::PersonnelFixture, public ::testing::WithParamInterface<Engine> {
 protected:
+    Engine engine() const override { return GetParam(); }
+
     QStringList found(const QString& text, const QList<int>& permitted = {1, 2, 3, 4})
     {
         std::vector<EmployeeRow> rows;
@@ -41,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(EmployeeStore, SearchFindsTypedTextsExactlyWithinThePermittedDepartments)
+TEST_P(EmployeeStore, SearchFindsTypedTextsExactlyWithinThePermittedDepartments)
 {
     addEmployee("1", "O'Brien", 2);
     addEmployee("2", "OBrien", 2);
@@ -60,7 +62,7 @@ TEST_F(EmployeeStore, SearchFindsTypedTextsExactlyWithinThePermittedDepartments)
     EXPECT_EQ(found("", {-1}), QStringList());
 }
 
-TEST_F(EmployeeStore, SaveChecksTheNumberAndTheCardNumber)
+TEST_P(EmployeeStore, SaveChecksTheNumberAndTheCardNumber)
 {
     addEmployee("100", "甲", 2, "C1");
     struct Case {
@@ -102,7 +104,7 @@ TEST_F(EmployeeStore, SaveChecksTheNumberAndTheCardNumber)
     EXPECT_EQ(rows[0].DeptName, "财务部");
 }
 
-TEST_F(EmployeeStore, DeleteRemovesEverythingAboutTheEmployeeOrNothing)
+TEST_P(EmployeeStore, DeleteRemovesEverythingAboutTheEmployeeOrNothing)
 {
     addEmployee("7", "张三", 2);
     addDependents("7");
@@ -128,5 +130,8 @@ TEST_F(EmployeeStore, DeleteRemovesEverythingAboutTheEmployeeOrNothing)
     EXPECT_EQ(count("select count(*) from Checkinout where Userid='8'"), 1);
     EXPECT_TRUE(QFile::exists(templates + "/8_0.qvf"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, EmployeeStore, ::testing::ValuesIn(testdb::allEngines()),
+                         testdb::engineName);
 
 } // namespace

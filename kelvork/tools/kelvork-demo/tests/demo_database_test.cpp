@@ -6,7 +6,11 @@
 
 #include <algorithm>
 
+#include <QRegularExpression>
+
 #include "calc_loader.h"
+#include "department_rows.h"
+#include "department_tree.h"
 #include "finishing_steps.h"
 #include "test_database.h"
 
@@ -94,6 +98,60 @@ TEST(DemoDatabase, TheSameSeedGivesTheSamePunches)
     EXPECT_FALSE(first.isEmpty());
     EXPECT_EQ(first, punchesOf(7));
     EXPECT_NE(first, punchesOf(8));
+}
+
+TEST(DemoDatabase, DepartmentsThreeLevelsDeepAndNamesInTheChosenLanguage)
+{
+    struct Case {
+        int language;
+        QString company, department, sample; // the root, a team of a workshop, a text a person carries
+    } cases[] = {{1, "总公司", "一车间甲班", "职员"},
+                 {2, "Head Office", "Workshop 1 Team A", "Clerk"},
+                 {3, "總公司", "一車間甲班", "職員"}};
+    for (const Case& c : cases) {
+        testdb::TestDatabase tdb(Engine::SQLite);
+        DemoSettings settings;
+        settings.employees = 40;
+        settings.days = 3;
+        settings.from = *engine::ParseDateText("2004-03-01");
+        settings.language = c.language;
+        DemoSummary summary;
+        ASSERT_TRUE(WriteDemoDatabase(tdb.db(), settings, summary).ok());
+
+        std::vector<engine::DepartmentRow> rows;
+        ASSERT_TRUE(readDepartments(tdb.db(), rows).ok());
+        const auto tree = engine::DepartmentTree(rows);
+        EXPECT_EQ(tree.size(), rows.size()) << "every department hangs in the tree";
+        int deepest = 0;
+        for (const auto& e : tree)
+            deepest = std::max(deepest, e.depth);
+        EXPECT_EQ(deepest, 3);
+        EXPECT_EQ(QString::fromStdString(rows[tree[0].row].Deptname), c.company);
+        EXPECT_EQ(
+            tdb.db().scalar("select count(*) from Dept where Deptname=:N", {{"N", c.department}}).toInt(), 1);
+        EXPECT_EQ(tdb.db().scalar("select count(*) from Userinfo where Duty=:D", {{"D", c.sample}}).toInt(),
+                  40);
+        // Employees work in the teams too, not only in their parents.
+        EXPECT_GT(tdb.db()
+                      .scalar("select count(*) from Userinfo u join Dept d on d.Deptid = u.Deptid "
+                              "where d.Deptname=:N",
+                              {{"N", c.department}})
+                      .toInt(),
+                  0);
+    }
+    // English names are given name and surname.
+    testdb::TestDatabase tdb(Engine::SQLite);
+    DemoSettings settings;
+    settings.employees = 5;
+    settings.days = 1;
+    settings.from = *engine::ParseDateText("2004-03-01");
+    settings.language = 2;
+    DemoSummary summary;
+    ASSERT_TRUE(WriteDemoDatabase(tdb.db(), settings, summary).ok());
+    Query q = tdb.db().query("select Name from Userinfo");
+    while (q.next())
+        EXPECT_TRUE(QRegularExpression("^[A-Z][a-z]+ [A-Z][a-z]+$").match(q.value(0).toString()).hasMatch())
+            << q.value(0).toString().toStdString();
 }
 
 } // namespace
