@@ -256,7 +256,6 @@ T_sel.Hint=查询
 DB_User.Hint=点击鼠标右键进行更多操作
 TabSheet1.Caption= 员工资料 
 TabSheet2.Caption= 指纹登记 
-L_Scanner.Caption=指纹仪未连接
 lbl_bh.Caption=编号:
 lbl_xm.Caption=姓名:
 lbl_kh.Caption=卡号:

@@ -333,7 +333,7 @@ void TFrmUser::showEvent(QShowEvent* event)
     operators::TCZY& czy = operators::CZY();
     if (loginType_ == QLatin1String("1"))
         czy.setDeptRights(czy.deptRights);
-    FingerTab->connectScanner();
+    FingerTab->connectScannerWhenShown();
     // The tree's first node is chosen as it is built, which fills the list.
     DeptList->blockSignals(true);
     ui::buildDeptTreeGuarded(this, DeptList, dm_.db(),

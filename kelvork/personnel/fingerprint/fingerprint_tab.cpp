@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kelvork::fingerprint {
@@ -143,6 +144,15 @@ void FingerprintTab::connectScanner()
     GroupBox1->setEnabled(true);
     Info->setText(text("Info1.Caption", "指纹仪连接正常！"));
     showEmployee(shownUserid_);
+}
+
+void FingerprintTab::connectScannerWhenShown()
+{
+    disconnectScanner();
+    QTimer::singleShot(0, this, [this] {
+        if (window()->isVisible() && !scanner_)
+            connectScanner();
+    });
 }
 
 void FingerprintTab::disconnectScanner()

@@ -39,7 +39,12 @@ public:
                    QWidget* parent = nullptr);
     ~FingerprintTab() override;
 
-    void connectScanner();    // the screen shows
+    void connectScanner(); // now
+    // Once the event loop runs again, and only if the window is still shown: the screen's show
+    // uses this. libfprint's enumeration and its open and close run GLib's main loop, which is
+    // also Qt's; inside a show event that would run the program's pending events before the
+    // window is even up.
+    void connectScannerWhenShown();
     void disconnectScanner(); // the screen closes
     bool connected() const { return scanner_ != nullptr; }
     // The employee shown changed to `userid` (empty: none).

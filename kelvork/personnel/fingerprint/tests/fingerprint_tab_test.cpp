@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,12 @@ protected:
             ASSERT_TRUE(impression(w).save(folder_.filePath(QString("FingerImages/%1.png").arg(++n))));
     }
     QString templateFile(const char* name) const { return folder_.filePath(QString("Template/") + name); }
+    // Shows the screen and lets the event loop connect the scanner, as it does after the show.
+    static void showScreen(TFrmUser& s)
+    {
+        s.show();
+        QCoreApplication::processEvents();
+    }
     static void chooseFirstRow(TFrmUser& s)
     {
         s.DB_User->selectRow(0);
@@ -63,7 +70,7 @@ TEST_F(FingerprintTabTest, EnrollThenCompareMatchesTheSameFingerAndRefusesAnothe
 {
     placeImages({0, 1, 2});
     TFrmUser s(dm_, "0", "Co");
-    s.show();
+    showScreen(s);
     FingerprintTab& tab = *s.FingerTab;
     chooseFirstRow(s);
     EXPECT_EQ(tab.Info->text(), "指纹仪连接正常！");
@@ -92,7 +99,7 @@ TEST_F(FingerprintTabTest, CompareFollowsTheChosenFingersEnrolledMark)
     placeImages({0});
     ASSERT_TRUE(writeTemplateFile(templateFile("123_1.qvf"), "x"));
     TFrmUser s(dm_, "0", "Co");
-    s.show();
+    showScreen(s);
     FingerprintTab& tab = *s.FingerTab;
     chooseFirstRow(s);
     EXPECT_TRUE(tab.RB_1->isChecked());
@@ -112,7 +119,7 @@ TEST_F(FingerprintTabTest, CompareFollowsTheChosenFingersEnrolledMark)
 TEST_F(FingerprintTabTest, NoFingerOrNoUsableImageStoresNothing)
 {
     TFrmUser s(dm_, "0", "Co");
-    s.show();
+    showScreen(s);
     FingerprintTab& tab = *s.FingerTab;
     chooseFirstRow(s);
     tab.SP_Enroll->click(); // an empty folder: no finger on the glass
@@ -130,7 +137,7 @@ TEST_F(FingerprintTabTest, ANewEmployeesNumberMustNameAFileOfHisOwn)
 {
     placeImages({0});
     TFrmUser s(dm_, "0", "Co");
-    s.show();
+    showScreen(s);
     FingerprintTab& tab = *s.FingerTab;
     const struct {
         const char* number;
@@ -158,7 +165,7 @@ TEST_F(FingerprintTabTest, AMissingImageFolderLeavesTheScannerNotConnected)
 {
     ASSERT_TRUE(QDir(folder_.filePath("FingerImages")).removeRecursively());
     TFrmUser s(dm_, "0", "Co");
-    s.show();
+    showScreen(s);
     EXPECT_EQ(s.FingerTab->Info->text(), "指纹仪未连接！");
     EXPECT_FALSE(s.FingerTab->GroupBox1->isEnabled());
     s.FingerTab->SP_Enroll->click();

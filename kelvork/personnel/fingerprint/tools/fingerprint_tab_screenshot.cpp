@@ -68,6 +68,7 @@ int main(int argc, char** argv)
     personnel::TFrmUser screen(dm, QStringLiteral("0"), QStringLiteral("Co"));
     screen.resize(1000, 560);
     screen.show();
+    app.processEvents(); // the scanner connects once the screen is up
     screen.DB_User->selectRow(0);
     screen.PageControl1->setCurrentIndex(1);
     ui::ScopedMessageBoxHook answer([](ui::MessageKind, const QString&, const QString&) { return true; });
