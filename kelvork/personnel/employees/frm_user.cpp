@@ -324,8 +324,9 @@ void TFrmUser::reject()
 
 fingerprint::EntryState TFrmUser::fingerEntry() const
 {
-    return {L_bh->text(), DB_User->selectionModel()->hasSelection(), editor_->entryOpen() && mode() == ui::editmode::kAdding,
-            editor_->entryOpen() && mode() != ui::editmode::kAdding};
+    const bool adding = editor_->entryOpen() && mode() == ui::editmode::kAdding;
+    const bool editing = editor_->entryOpen() && mode() != ui::editmode::kAdding;
+    return {L_bh->text(), DB_User->selectionModel()->hasSelection(), adding, editing};
 }
 
 void TFrmUser::showEvent(QShowEvent* event)

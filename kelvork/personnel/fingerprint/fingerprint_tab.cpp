@@ -251,7 +251,8 @@ void FingerprintTab::onStage(int stage, int stages)
 {
     // Readers that take several captures say how far the enrollment is.
     if (stages > 1 && stage < stages)
-        Info->setText(QStringLiteral("%1 (%2/%3)").arg(text("Info3.Caption", "请按手指...")).arg(stage + 1).arg(stages));
+        Info->setText(
+            QStringLiteral("%1 (%2/%3)").arg(text("Info3.Caption", "请按手指...")).arg(stage + 1).arg(stages));
 }
 
 void FingerprintTab::endOperation()

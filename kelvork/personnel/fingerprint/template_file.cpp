@@ -54,7 +54,8 @@ std::optional<QByteArray> readFrame(const QByteArray& file, qsizetype& at)
     int sum = kind + kFramedPayloadBytes;
     for (int k = 0; k < kFramedPayloadBytes; ++k)
         sum += quint8(data[k]);
-    if (quint8(data[kFramedPayloadBytes]) != ((sum >> 8) & 0xFF) || quint8(data[kFramedPayloadBytes + 1]) != (sum & 0xFF))
+    if (quint8(data[kFramedPayloadBytes]) != ((sum >> 8) & 0xFF)
+        || quint8(data[kFramedPayloadBytes + 1]) != (sum & 0xFF))
         return std::nullopt;
     at = i + 1;
     return data.left(kFramedPayloadBytes);

@@ -55,7 +55,8 @@ TEST(LibfprintTab, EnrollsThroughTheReadersStagesThenComparesWithoutBlockingTheW
         if (messages.isEmpty())
             progress << tab.Info->text();
     }
-    EXPECT_EQ(progress, QStringList({"请按手指... (2/5)", "请按手指... (3/5)", "请按手指... (4/5)", "请按手指... (5/5)"}));
+    EXPECT_EQ(progress,
+              QStringList({"请按手指... (2/5)", "请按手指... (3/5)", "请按手指... (4/5)", "请按手指... (5/5)"}));
     ASSERT_EQ(messages, QStringList({"登记成功！"}));
     const QString file = QDir(home.path()).filePath("Template/55_0.qvf");
     const auto stored = readTemplateFile(file, 1 << 20);
