@@ -13,6 +13,11 @@ if [ -x "$root/build/bin/kelvork-demo" ]; then
   "$root/build/bin/kelvork-demo" --db "$demo/Rud2003.db" --employees "${KELVORK_DEMO_EMPLOYEES:-200}" --days 62 \
     --lang "${KELVORK_DEMO_LANG:-chs}"
 fi
+# The fingerprint tab on the simulated scanner over a folder of synthetic finger images.
+if [ -x "$root/build/bin/kelvork-finger-images" ]; then
+  "$root/build/bin/kelvork-finger-images" "$demo/FingerImages" 3 3
+  printf '[Fingerprint]\r\nScanner=simulated\r\nImageFolder=FingerImages\r\n' >>"$demo/Pendrix.dat"
+fi
 
 run=("$root/build/bin/kelvork" --home "$demo")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # spreadsheets: write .xlsx, read .xls, read .xlsx (zip + Qt XML)
   libxlsxwriter-dev libfreexl-dev libzip-dev
+  # fingerprint readers (libfprint through GLib)
+  libfprint-2-dev libglib2.0-dev
   # headless screens, screenshots and Chinese texts; reports draw Chinese in WenQuanYi Micro Hei,
   # whose characters read back from PDF as themselves, and their tests read PDFs with pdftotext
   xvfb xauth x11-utils imagemagick fonts-noto-cjk fonts-dejavu-core fonts-wqy-microhei poppler-utils

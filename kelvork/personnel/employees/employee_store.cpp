@@ -1,5 +1,7 @@
 #include "employee_store.h"
 
+#include "template_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -227,9 +229,7 @@ DbStatus deleteEmployee(Database& db, const QString& userid, const QString& temp
     if (deleted)
         *deleted = gone > 0;
     // Template files go once the rows are gone; one that cannot be removed is left behind.
-    const QDir folder(templateFolder);
-    for (const char* suffix : {"_0.qvf", "_1.qvf"})
-        QFile::remove(folder.filePath(userid + QLatin1String(suffix)));
+    fingerprint::removeTemplateFiles(templateFolder, userid);
     return st;
 }
 

@@ -4,12 +4,15 @@
 #include "dept_tree_widgets.h"
 #include "employee_model.h"
 #include "employee_store.h"
+#include "finger_target.h"
+#include "fingerprint_tab.h"
 #include "frm_sdept.h"
 #include "list_grid.h"
 #include "message_box.h"
 #include "named_widgets.h"
 #include "operation_log.h"
 #include "rights.h"
+#include "scanner_choice.h"
 #include "sys_config.h"
 #include "texts.h"
 
@@ -244,13 +247,12 @@ TFrmUser::TFrmUser(TDM& dm, const QString& loginType, const QString& company, QW
         grid->setColumnStretch(c, 1);
     grid->setRowStretch(7, 1);
 
-    // The fingerprint tab: enrollment at the desk scanner comes with the scanner itself; until
-    // then the tab says that no scanner is connected.
-    L_Scanner = named<QLabel>(TabSheet2, "L_Scanner");
-    L_Scanner->setText(QStringLiteral("指纹仪未连接"));
-    L_Scanner->setAlignment(Qt::AlignCenter);
-    auto* scannerLayout = new QVBoxLayout(TabSheet2);
-    scannerLayout->addWidget(L_Scanner);
+    // The fingerprint tab: enrollment at the desk scanner chosen in Pendrix.dat.
+    FingerTab = new fingerprint::FingerprintTab(
+        [] { return fingerprint::findScanner(fingerprint::readScannerSetting(config::programFolder())); },
+        [this] { return fingerprint::enrollmentTarget(dm_.db(), fingerEntry()); },
+        [this] { return fingerprint::comparisonTarget(fingerEntry()); }, TabSheet2);
+    (new QVBoxLayout(TabSheet2))->addWidget(FingerTab);
 
     PageControl1->addTab(TabSheet1, QStringLiteral(" 员工资料 "));
     PageControl1->addTab(TabSheet2, QStringLiteral(" 指纹登记 "));
@@ -325,8 +327,17 @@ QLabel* TFrmUser::fieldLabel(const char* name, const QString& text)
 
 void TFrmUser::reject()
 {
-    if (editor_->mayClose())
-        QDialog::reject();
+    if (!editor_->mayClose())
+        return;
+    FingerTab->disconnectScanner();
+    QDialog::reject();
+}
+
+fingerprint::EntryState TFrmUser::fingerEntry() const
+{
+    const bool adding = editor_->entryOpen() && mode() == ui::editmode::kAdding;
+    const bool editing = editor_->entryOpen() && mode() != ui::editmode::kAdding;
+    return {L_bh->text(), DB_User->selectionModel()->hasSelection(), adding, editing};
 }
 
 void TFrmUser::showEvent(QShowEvent* event)
@@ -334,6 +345,7 @@ void TFrmUser::showEvent(QShowEvent* event)
     operators::TCZY& czy = operators::CZY();
     if (loginType_ == QLatin1String("1"))
         czy.setDeptRights(czy.deptRights);
+    FingerTab->connectScannerWhenShown();
     // The tree's first node is chosen as it is built, which fills the list.
     DeptList->blockSignals(true);
     ui::buildDeptTreeGuarded(this, DeptList, dm_.db(),
@@ -469,6 +481,7 @@ void TFrmUser::showEmployee(int row)
     L_jjr->setChecked(r.Isrest);
     L_yhlx->setCurrentIndex(r.MgFlag == 3 ? 1 : 0);
     L_zh->setCurrentIndex(r.Groupid >= 0 && r.Groupid <= 16 ? r.Groupid : 0);
+    FingerTab->showEmployee(r.Userid);
 }
 
 void TFrmUser::beginEntry(int mode)

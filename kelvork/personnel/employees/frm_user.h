@@ -33,6 +33,11 @@ namespace kelvork::ui {
 class ListGrid;
 }
 
+namespace kelvork::fingerprint {
+class FingerprintTab;
+struct EntryState;
+}
+
 namespace kelvork::personnel {
 
 class EmployeeModel;
@@ -96,7 +101,7 @@ public:
     QComboBox* L_yhlx;
     QLabel* lbl_zh;
     QComboBox* L_zh;
-    QLabel* L_Scanner; // the fingerprint tab: the desk scanner's state
+    fingerprint::FingerprintTab* FingerTab; // the fingerprint tab's content
     QStatusBar* Sb_;
     QLabel* Sb_Panel0;
     QLabel* Sb_Panel1;
@@ -121,6 +126,7 @@ private:
     bool T_DelClick();
     void T_moveClick();
     void fillValueLists();
+    fingerprint::EntryState fingerEntry() const;
 
     TDM& dm_;
     QString loginType_;

@@ -1,9 +1,11 @@
 #include "employee_model.h"
 #include "frm_user.h"
+#include "fingerprint_tab.h"
 #include "language_check.h"
 #include "list_grid.h"
 #include "personnel_fixture.h"
 
+#include <QGroupBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,7 +176,8 @@ TEST_F(FrmUser, FingerprintTabAndTerminalFieldsFollowTheSettings)
         TFrmUser s(dm_, "0", "Co");
         s.show();
         EXPECT_TRUE(s.PageControl1->isTabVisible(1));
-        EXPECT_EQ(s.L_Scanner->text(), "指纹仪未连接");
+        EXPECT_EQ(s.FingerTab->Info->text(), "指纹仪未连接！"); // no reader on this machine
+        EXPECT_FALSE(s.FingerTab->GroupBox1->isEnabled());
         EXPECT_FALSE(s.L_yhlx->isVisible()); // UserMachine 0 by default
         EXPECT_FALSE(s.lbl_zh->isVisible());
     }
