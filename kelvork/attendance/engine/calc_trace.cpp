@@ -4,6 +4,14 @@
 
 namespace kelvork::engine {
 
+PeriodTrace* CalcTrace::PeriodOfListed(std::size_t row)
+{
+    for (const MatchNote& note : matchNotes)
+        if (note.listedRow == row)
+            return Period(note.period);
+    return nullptr;
+}
+
 void NoteChoiceByPunches(const std::vector<MemTabRow>& memTab, CalcTrace& trace)
 {
     for (const MemTabRow& row : memTab) {

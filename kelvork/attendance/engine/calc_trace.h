@@ -60,6 +60,10 @@ enum class TraceFigure : std::uint8_t {
     HOvertime,
     FOvertime,
     Worktime,
+    Freeovertime,
+    Awaytime,
+    Leave,
+    Busyleave,
 };
 
 // The rule that produced a figure.
@@ -92,6 +96,10 @@ enum class TraceRule : std::uint8_t {
     LeaveClearsCheckOut,
     LeaveOpensCheckIn, // the employee still had to check in before the leave
     LeaveOpensCheckOut,
+    GoingOutPair,     // a going out and the back punch after it: away, and off the hours worked
+    FreeOvertimePair, // two punches outside every period: free overtime
+    LeaveFigure,      // a leave's time inside the periods it touches, for Leave and its class
+    TripFigure,       // a business trip's time inside the periods it touches
 };
 
 // The numbers behind a figure.
@@ -173,6 +181,17 @@ struct CalcTrace {
     std::vector<PeriodTrace> periods; // in the order "UDate;OnTime"
     std::vector<PunchTrace> unplaced; // punches given to no period, in time order
     std::vector<DayNumber> restDays;  // dates a holiday emptied (the employee rests on holidays)
+    // Figures of no single period: free overtime outside every period, and each leave's own figure
+    // over all the periods it touches (dated by its first punch or its beginning).
+    struct DayFigure {
+        std::string date;
+        FigureTrace figure;
+    };
+    std::vector<DayFigure> otherFigures;
+
+    // The period the listed punch `row` of the punch list was placed in; null when none or not
+    // traced. Valid until the punch fates are noted.
+    PeriodTrace* PeriodOfListed(std::size_t row);
 
     // The period a step is working on, by the index planning gave the row; null when not traced.
     PeriodTrace* Period(int index)

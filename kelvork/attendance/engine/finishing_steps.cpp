@@ -17,7 +17,7 @@ void LayLeavesAndOutings(EmployeeRun& run)
     OverlayLeaves(run.memTab, run.leaves, ctx, run.totals, stat, run.tables.MemAbnor, run.problems,
                   run.trace);
     AddOutAndFreeOvertime(run.memRecord.rows, run.rules, run.input.texts, run.totals, run.tables.MemAbnor,
-                          run.problems);
+                          run.problems, run.trace);
 }
 
 void MarkDays(EmployeeRun& run)

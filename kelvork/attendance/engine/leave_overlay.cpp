@@ -204,15 +204,25 @@ public:
             d += dk;
         }
 
+        double figure = 0;
         if (leave.LeaveClassid != 0) {
-            const double figure = CountShare(rules_, ItemLeave, w, d);
+            figure = CountShare(rules_, ItemLeave, w, d);
             t_.Leave += figure;
             if (const auto column = ctx_.memStat.ColumnOfClass(leave.LeaveClassid);
                 column && *column < stat_.LeaveClasses.size())
                 stat_.LeaveClasses[*column] += figure;
         } else {
             t_.tripWorkdays += d;
-            t_.Busyleave += CountShare(rules_, ItemBLeave, w, d);
+            figure = CountShare(rules_, ItemBLeave, w, d);
+            t_.Busyleave += figure;
+        }
+        if (trace_ != nullptr) {
+            const bool trip = leave.LeaveClassid == 0;
+            trace_->otherFigures.push_back({MomentText(times->begin).substr(0, 10),
+                                            {trip ? TraceFigure::Busyleave : TraceFigure::Leave,
+                                             figure,
+                                             trip ? TraceRule::TripFigure : TraceRule::LeaveFigure,
+                                             {{TraceNumber::Minutes, w}, {TraceNumber::Workday, d}}}});
         }
 
         MemAbnorRow entry;
@@ -428,7 +438,7 @@ void OverlayLeaves(std::vector<MemTabRow>& memTab, std::span<const LeaveRow* con
 
 void AddOutAndFreeOvertime(const std::vector<MemRecordRow>& memRecord, const StatRules& rules,
                            const CalcTexts& texts, StatTotals& totals, NumberedTable<MemAbnorRow>& memAbnor,
-                           std::vector<RunProblem>& problems)
+                           std::vector<RunProblem>& problems, CalcTrace* trace)
 {
     for (std::size_t i = 0; i + 1 < memRecord.size(); ++i) {
         const MemRecordRow& first = memRecord[i];
@@ -458,13 +468,29 @@ void AddOutAndFreeOvertime(const std::vector<MemRecordRow>& memRecord, const Sta
         entry.Endtime = second.Checktime.view();
         entry.Timelong = DurationText(m);
         entry.Workday = 0;
+        const double seconds = static_cast<double>(m);
+        const TraceRule rule = freeOvertime ? TraceRule::FreeOvertimePair : TraceRule::GoingOutPair;
+        auto note = [&](TraceFigure figure, double value) {
+            if (trace == nullptr)
+                return;
+            FigureTrace f {figure, value, rule, {{TraceNumber::Seconds, seconds}}};
+            if (PeriodTrace* period = trace->PeriodOfListed(i))
+                period->figures.push_back(std::move(f));
+            else
+                trace->otherFigures.push_back({first.Checktime.str().substr(0, 10), std::move(f)});
+        };
         if (freeOvertime) {
             entry.Abnorshow = texts.RecordAbnor1;
-            totals.Freeovertime += rules.Count(ItemFreeOT, static_cast<double>(m), ValueKind::Seconds);
+            const double figure = rules.Count(ItemFreeOT, seconds, ValueKind::Seconds);
+            totals.Freeovertime += figure;
+            note(TraceFigure::Freeovertime, figure);
         } else {
             entry.Abnorshow = texts.RecordAbnor2;
-            totals.Worktime -= static_cast<double>(m) / 3600;
-            totals.Awaytime += rules.Count(ItemOut, static_cast<double>(m), ValueKind::Seconds);
+            totals.Worktime -= seconds / 3600;
+            const double figure = rules.Count(ItemOut, seconds, ValueKind::Seconds);
+            totals.Awaytime += figure;
+            note(TraceFigure::Awaytime, figure);
+            note(TraceFigure::Worktime, -seconds / 3600);
         }
         memAbnor.Append(std::move(entry));
         ++i; // continue after the second punch

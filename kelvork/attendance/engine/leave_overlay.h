@@ -52,8 +52,10 @@ void OverlayLeaves(std::vector<MemTabRow>& memTab, std::span<const LeaveRow* con
 // followed by a "1" a going-out entry. Each entry appends a MemAbnor row; free overtime counts
 // Freeovertime, going out takes its hours off Worktime and counts Awaytime. Punch times that
 // cannot be read are reported and make no entry.
+// With `trace`, each entry's figures are noted with the period of its first punch (free overtime,
+// outside every period, among the trace's other figures).
 void AddOutAndFreeOvertime(const std::vector<MemRecordRow>& memRecord, const StatRules& rules,
                            const CalcTexts& texts, StatTotals& totals, NumberedTable<MemAbnorRow>& memAbnor,
-                           std::vector<RunProblem>& problems);
+                           std::vector<RunProblem>& problems, CalcTrace* trace = nullptr);
 
 } // namespace kelvork::engine

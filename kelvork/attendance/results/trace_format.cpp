@@ -49,6 +49,18 @@ void WritePunch(const PunchTrace& p, const TraceTexts& t, std::ostream& out)
     out << "\n";
 }
 
+void WriteFigure(const FigureTrace& f, const TraceTexts& t, std::ostream& out)
+{
+    out << "    " << FigureName(f.figure) << " " << Signed(f.value) << ": " << t.Rule(f.rule);
+    if (!f.numbers.empty()) {
+        out << " [";
+        for (std::size_t i = 0; i < f.numbers.size(); ++i)
+            out << (i == 0 ? "" : ", ") << t.Number(f.numbers[i].name) << " " << Number(f.numbers[i].value);
+        out << "]";
+    }
+    out << "\n";
+}
+
 void WritePeriod(const PeriodTrace& p, const TraceTexts& t, std::ostream& out)
 {
     out << "== " << p.date << "  " << t.Period << " " << p.name << " (" << p.timeid << ") ==\n";
@@ -94,17 +106,8 @@ void WritePeriod(const PeriodTrace& p, const TraceTexts& t, std::ostream& out)
         out << "  " << t.Figures << ":\n";
         if (p.figures.empty())
             out << "    " << t.NoFigures << "\n";
-        for (const FigureTrace& f : p.figures) {
-            out << "    " << FigureName(f.figure) << " " << Signed(f.value) << ": " << t.Rule(f.rule);
-            if (!f.numbers.empty()) {
-                out << " [";
-                for (std::size_t i = 0; i < f.numbers.size(); ++i)
-                    out << (i == 0 ? "" : ", ") << t.Number(f.numbers[i].name) << " "
-                        << Number(f.numbers[i].value);
-                out << "]";
-            }
-            out << "\n";
-        }
+        for (const FigureTrace& f : p.figures)
+            WriteFigure(f, t, out);
     }
 
     if (!p.leaves.empty()) {
@@ -124,9 +127,9 @@ void WritePeriod(const PeriodTrace& p, const TraceTexts& t, std::ostream& out)
 
 std::string_view FigureName(TraceFigure figure)
 {
-    static constexpr std::array<std::string_view, 12> kNames = {
-        "Normal", "Actual",   "Absenttime", "Latetime",  "Earlytime", "Noin",
-        "Noout",  "Overtime", "WOvertime",  "HOvertime", "FOvertime", "Worktime",
+    static constexpr std::array<std::string_view, 16> kNames = {
+        "Normal",    "Actual",    "Absenttime", "Latetime", "Earlytime",    "Noin",     "Noout", "Overtime",
+        "WOvertime", "HOvertime", "FOvertime",  "Worktime", "Freeovertime", "Awaytime", "Leave", "Busyleave",
     };
     return kNames[static_cast<std::size_t>(figure)];
 }
@@ -138,6 +141,8 @@ void WriteTraceText(const CalcTrace& trace, const TraceTexts& t, std::ostream& o
         dates.insert(p.date);
     for (const PunchTrace& p : trace.unplaced)
         dates.insert(std::string(DateOf(p.time)));
+    for (const CalcTrace::DayFigure& f : trace.otherFigures)
+        dates.insert(f.date);
     std::set<std::string> restDays;
     for (DayNumber d : trace.restDays)
         restDays.insert(DateText(d));
@@ -173,6 +178,17 @@ void WriteTraceText(const CalcTrace& trace, const TraceTexts& t, std::ostream& o
                 heading = true;
             }
             WritePunch(p, t, out);
+        }
+        heading = false;
+        for (const CalcTrace::DayFigure& f : trace.otherFigures) {
+            if (f.date != date)
+                continue;
+            if (!heading) {
+                separate();
+                out << "== " << date << "  " << t.OtherFigures << " ==\n";
+                heading = true;
+            }
+            WriteFigure(f.figure, t, out);
         }
     }
 }

@@ -15,10 +15,12 @@ namespace kelvork::results {
 std::string_view FigureName(engine::TraceFigure figure);
 
 // The trace as text. Blocks in date order; within a date, a holiday's rest first, then its periods
-// (plan, selection, windows and rules, punches, figures, leaves), then punches given to no period.
+// (plan, selection, windows and rules, punches, figures, leaves), then punches given to no period,
+// then figures of no single period.
 void WriteTraceText(const engine::CalcTrace& trace, const TraceTexts& texts, std::ostream& out);
 
-// The trace as one JSON object: {"userid", "periods": [...], "unplaced": [...], "restDays": [...]}.
+// The trace as one JSON object: {"userid", "periods": [...], "unplaced": [...], "otherFigures": [...],
+// "restDays": [...]}.
 void WriteTraceJson(const engine::CalcTrace& trace, std::ostream& out);
 
 } // namespace kelvork::results

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 12> kFates = {
     "checkIn", "checkOut",    "superseded",     "duplicate",        "betweenWindows", "goingOut",
     "back",    "backLeftOut", "outsideWindows", "freeOvertimeFrom", "freeOvertimeTo", "confirmedAlone",
 };
-constexpr std::array<std::string_view, 28> kRules = {
+constexpr std::array<std::string_view, 32> kRules = {
     "scheduled",
     "attended",
     "absentNoPunch",
@@ -45,6 +45,10 @@ constexpr std::array<std::string_view, 28> kRules = {
     "leaveClearsCheckOut",
     "leaveOpensCheckIn",
     "leaveOpensCheckOut",
+    "goingOutPair",
+    "freeOvertimePair",
+    "leaveFigure",
+    "tripFigure",
 };
 constexpr std::array<std::string_view, 9> kNumbers = {
     "workLong", "workday", "seconds",    "graceMinutes", "setMinutes",
@@ -183,6 +187,21 @@ void WritePunch(JsonWriter& w, const PunchTrace& p)
     w.Close('}');
 }
 
+void WriteFigure(JsonWriter& w, const FigureTrace& f, const std::string* date = nullptr)
+{
+    w.Open('{');
+    if (date != nullptr)
+        w.Text("date", *date);
+    w.Text("figure", FigureName(f.figure));
+    w.Num("value", f.value);
+    w.Text("rule", Name(kRules, f.rule));
+    w.Key("numbers").Open('{');
+    for (const TraceNumberValue& n : f.numbers)
+        w.Num(Name(kNumbers, n.name), n.value);
+    w.Close('}');
+    w.Close('}');
+}
+
 void WritePeriod(JsonWriter& w, const PeriodTrace& p)
 {
     w.Open('{');
@@ -236,17 +255,8 @@ void WritePeriod(JsonWriter& w, const PeriodTrace& p)
         WritePunch(w, punch);
     w.Close(']');
     w.Key("figures").Open('[');
-    for (const FigureTrace& f : p.figures) {
-        w.Open('{');
-        w.Text("figure", FigureName(f.figure));
-        w.Num("value", f.value);
-        w.Text("rule", Name(kRules, f.rule));
-        w.Key("numbers").Open('{');
-        for (const TraceNumberValue& n : f.numbers)
-            w.Num(Name(kNumbers, n.name), n.value);
-        w.Close('}');
-        w.Close('}');
-    }
+    for (const FigureTrace& f : p.figures)
+        WriteFigure(w, f);
     w.Close(']');
     w.Key("leaves").Open('[');
     for (const LeaveTrace& l : p.leaves) {
@@ -276,6 +286,10 @@ void WriteTraceJson(const CalcTrace& trace, std::ostream& out)
     w.Key("unplaced").Open('[');
     for (const PunchTrace& p : trace.unplaced)
         WritePunch(w, p);
+    w.Close(']');
+    w.Key("otherFigures").Open('[');
+    for (const CalcTrace::DayFigure& f : trace.otherFigures)
+        WriteFigure(w, f.figure, &f.date);
     w.Close(']');
     w.Key("restDays").Open('[');
     for (DayNumber d : trace.restDays)

@@ -96,6 +96,14 @@ const std::string& TraceTexts::Rule(engine::TraceRule rule) const
         return RuleLeaveOpensCheckIn;
     case engine::TraceRule::LeaveOpensCheckOut:
         return RuleLeaveOpensCheckOut;
+    case engine::TraceRule::GoingOutPair:
+        return RuleGoingOutPair;
+    case engine::TraceRule::FreeOvertimePair:
+        return RuleFreeOvertimePair;
+    case engine::TraceRule::LeaveFigure:
+        return RuleLeaveFigure;
+    case engine::TraceRule::TripFigure:
+        return RuleTripFigure;
     }
     return kNoText;
 }
@@ -244,6 +252,14 @@ TraceTexts TraceTexts::FromLookup(const Lookup& lookup)
     t.OtherPunches = lookup("CalcTrace", "OtherPunches", "未归入任何时段的打卡");
     t.RestDay = lookup("CalcTrace", "RestDay", "节假日休息，不排班");
     t.NothingPlanned = lookup("CalcTrace", "NothingPlanned", "所选期间没有排班");
+    t.OtherFigures = lookup("CalcTrace", "OtherFigures", "不属于单个时段的统计数值");
+    t.RuleGoingOutPair =
+        lookup("CalcTrace", "RuleGoingOutPair", "外出：外出到外出回的时间计外出，并从工作小时中扣除");
+    t.RuleFreeOvertimePair =
+        lookup("CalcTrace", "RuleFreeOvertimePair", "自由加班：时段之外成对打卡之间的时间");
+    t.RuleLeaveFigure =
+        lookup("CalcTrace", "RuleLeaveFigure", "请假：请假在所覆盖时段内的时间，计入请假及其类别");
+    t.RuleTripFigure = lookup("CalcTrace", "RuleTripFigure", "公出：公出在所覆盖时段内的时间");
     return t;
 }
 

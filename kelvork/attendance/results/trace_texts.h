@@ -101,6 +101,11 @@ struct TraceTexts {
     std::string OtherPunches;
     std::string RestDay;
     std::string NothingPlanned;
+    std::string OtherFigures;
+    std::string RuleGoingOutPair;
+    std::string RuleFreeOvertimePair;
+    std::string RuleLeaveFigure;
+    std::string RuleTripFigure;
 
     const std::string& Fate(engine::PunchFate fate) const;
     const std::string& Rule(engine::TraceRule rule) const;

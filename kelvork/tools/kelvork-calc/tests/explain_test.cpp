@@ -1,5 +1,5 @@
-// kelvork-calc --explain on a night shift with a late check-in, a duplicate punch and a leave
-// inside the period: every figure the day adds to the employee's totals appears in the trace with
+// kelvork-calc --explain on a night shift with a late check-in, a duplicate punch, going out and
+// a leave inside the period: every figure the day adds to the employee's totals appears in the trace with
 // its rule, and the traced figures add up to the totals the run writes.
 #include <gtest/gtest.h>
 
@@ -49,6 +49,8 @@ protected:
         exec("update BasePara set Twoday=0");
         for (const char* punch : {"2004-01-05 22:20:00", "2004-01-05 22:21:00"})
             addPunch(punch, "I");
+        addPunch("2004-01-06 01:00:00", "0"); // going out for 40 minutes
+        addPunch("2004-01-06 01:40:00", "1");
         addPunch("2004-01-06 06:05:00", "O");
         exec("insert into UserLeave (Userid, BeginTime, EndTime, LeaveClassid, Whys) values "
              "('7', '2004-01-06 02:00:00', '2004-01-06 04:00:00', 1, '')");
@@ -96,8 +98,11 @@ TEST_F(Explain, EveryFigureOfTheNightAppearsWithItsRuleAndTheyAddUpToTheTotals)
     std::vector<std::pair<std::string, std::string>> punches;
     for (const QJsonValue& p : night["punches"].toArray())
         punches.emplace_back(p["fate"].toString().toStdString(), p["handling"].toString().toStdString());
-    const std::vector<std::pair<std::string, std::string>> expectedPunches {
-        {"checkIn", "none"}, {"duplicate", "delete"}, {"checkOut", "none"}};
+    const std::vector<std::pair<std::string, std::string>> expectedPunches {{"checkIn", "none"},
+                                                                            {"duplicate", "delete"},
+                                                                            {"goingOut", "none"},
+                                                                            {"back", "none"},
+                                                                            {"checkOut", "none"}};
     EXPECT_EQ(punches, expectedPunches);
 
     // Each figure with its rule and the numbers behind it.
@@ -123,6 +128,8 @@ TEST_F(Explain, EveryFigureOfTheNightAppearsWithItsRuleAndTheyAddUpToTheTotals)
         {"Actual", "attended"},
         {"Worktime", "workedCredited"},
         {"Actual", "leaveGivesBackActual"},
+        {"Awaytime", "goingOutPair"},
+        {"Worktime", "goingOutPair"},
     };
     std::vector<std::pair<std::string, std::string>> rules;
     for (const Figure& f : figures)
@@ -139,16 +146,27 @@ TEST_F(Explain, EveryFigureOfTheNightAppearsWithItsRuleAndTheyAddUpToTheTotals)
     EXPECT_EQ(leaves[0]["classid"].toInt(), 1);
     EXPECT_EQ(leaves[0]["minutes"].toDouble(), 120);
 
+    EXPECT_EQ(figures[7].value, 40);
+
+    // The leave's own figure, over the periods it touches.
+    const QJsonArray others = trace["otherFigures"].toArray();
+    ASSERT_EQ(others.size(), 1);
+    EXPECT_EQ(others[0]["figure"].toString(), "Leave");
+    EXPECT_EQ(others[0]["rule"].toString(), "leaveFigure");
+    EXPECT_EQ(others[0]["value"].toDouble(), 120);
+
     // The traced figures add up to the employee's totals of the same run.
     std::map<QString, double> sums;
     for (const Figure& f : figures)
         sums[f.figure] += f.value;
+    sums[others[0]["figure"].toString()] += others[0]["value"].toDouble();
     const Result table = runCalc(
         {"--db", path_, "--user", "7", "--from", "2004-01-05", "--to", "2004-01-06", "--table", "MemStat"});
     ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
     const auto totals = csvRows(table.out);
     ASSERT_EQ(totals.size(), 1u);
-    for (const QString field : {"Normal", "Actual", "Latetime", "Earlytime", "Absenttime", "Noin", "Noout"})
+    for (const QString field :
+         {"Normal", "Actual", "Latetime", "Earlytime", "Absenttime", "Noin", "Noout", "Awaytime", "Leave"})
         EXPECT_EQ(totals.front().at(field).toDouble(), sums[field]) << field.toStdString();
     EXPECT_NEAR(totals.front().at("Worktime").toDouble(), sums["Worktime"], 0.05); // one decimal
 }
