@@ -423,12 +423,14 @@ DB_LeaveColumn2.Caption=颜色
 Z_type.Items.Text=职务\r\n学历\r\n专业\r\n民族
 Z_Add.Caption=增加(&A)
 Z_Del.Caption=删除(&D)
+
 [FrmClearData]
 FrmClearData.Caption=清除过期数据
 Label1.Caption=截止日期:
 GroupBox1.Caption=选择要清除数据的截止日期
 S_Clear.Caption=清除数据
 S_Close.Caption=关闭
+
 [FrmProg]
 FrmProg.Caption=外接程序管理
 Label1.Caption=外接程序名称:
@@ -494,6 +496,7 @@ Label3.Caption=天数:
 DB_HolidayColumn1.Caption=节日名称
 DB_HolidayColumn2.Caption=起始日期
 DB_HolidayColumn3.Caption=放假天数
+
 [FrmClass]
 FrmClass.Caption=班次设定
 TabSheet1.Caption=时间段维护
@@ -533,6 +536,7 @@ Label14.Caption=分钟
 Label15.Caption=班次名称:
 Label16.Caption=周期数:
 Label17.Caption=周期单位:
+
 [FrmClassTime]
 FrmClassTime.Caption=增加班次时间段
 Label1.Caption=选择要增加的时间段：
@@ -543,6 +547,7 @@ S_Exit.Caption=取消(&C)
 DB_TimeColumn1.Caption=时段名称
 DB_TimeColumn2.Caption=上班时间
 DB_TimeColumn3.Caption=下班时间
+
 [Report_Stat]
 Cell100=员工考勤统计总表
 Cell101=姓名
@@ -566,6 +571,7 @@ Cell118=次
 Cell119=小时
 Cell120=小计
 Cell121=合计
+
 [Report_Abnormal]
 Cell100=员工考勤异常表
 Cell101=姓名
@@ -574,17 +580,20 @@ Cell103=异常日期/时间
 Cell104=异常类型
 Cell105=时长
 Cell106=备注
+
 [Report_Rec]
 Cell100=员工考勤记录表
 Cell101=考勤次数:
 TimeCaption=考勤时间
 TypeCaption=考勤状态
+
 [Report_Day]
 Cell100=员工每日考勤统计表
 Cell101=姓名
 Cell102=工号
 Cell103=备注： /:正常   >:迟到  <:早退  -:旷工  [:未签到  ]:未签退    :休息  +:加班  BL:公出  L:请假
 DaysNotShown=本表只列出前 31 天（至 %1），以后的日期未列出。
+
 [FrmInUser]
 Line1=记录有误：
 Line2=更新有误:
@@ -601,17 +610,22 @@ GroupBox1.Caption=选择员工资料文件
 Label1.Caption=选取文件:
 Label2.Caption=员工记录导入异常：
 SpeedButton1.Caption=...
+S_OK.Caption=确定(&O)
+S_Exit.Caption=取消(&C)
+
 [FrmDept]
 FrmDept.Caption=部门管理
 L_DeptList.Caption=部门列表：
 L_SelDept.Caption=当前选择的部门名称：
 L_Newdept.Caption=输入新的部门名称：
 L_Hint.Caption=增加时，新的部门名称不\r\n能与已有的部门名称重复；\r\n\r\n删除部门时，被删除部门\r\n下的员工将自动被调入到\r\n总公司。
+
 [FrmSdept]
 FrmSdept.Caption=员工调动
 Label1.Caption=请选择要调动到的部门：
 S_OK.Caption=确定(&O)
 S_Exit.Caption=取消(&C)
+
 [FrmCheck]
 FrmCheck.Caption=考勤统计报表
 GroupBox1.Caption=起止时间
@@ -784,6 +798,7 @@ DB_CountColumn17.Caption=公出
 DB_CountColumn18.Caption=请假
 DB_CountColumn19.Caption=工作时间
 DB_CountColumn20.Caption=出勤率
+
 [CalcTrace]
 Period=时段
 PlanCycle=排班来源：周期
@@ -874,6 +889,12 @@ LeaveCovers=在时段内的分钟/工作日
 OtherPunches=未归入任何时段的打卡
 RestDay=节假日休息，不排班
 NothingPlanned=所选期间没有排班
+OtherFigures=不属于单个时段的统计数值
+RuleGoingOutPair=外出：外出到外出回的时间计外出，并从工作小时中扣除
+RuleFreeOvertimePair=自由加班：时段之外成对打卡之间的时间
+RuleLeaveFigure=请假：请假在所覆盖时段内的时间，计入请假及其类别
+RuleTripFigure=公出：公出在所覆盖时段内的时间
+
 [FrmFree]
 FrmFree.Caption=公出/请假处理
 GroupBox1.Caption=请假起止日期
@@ -893,6 +914,7 @@ DB_FreeColumn5.Caption=结束时间
 DB_FreeColumn6.Caption=假类
 DB_FreeColumn7.Caption=原因
 InsertError=请选择的单个员工处理！
+
 [Report_Leave]
 Cell100=员工请假明细表
 Cell101=姓名
@@ -900,6 +922,7 @@ Cell102=编号
 Cell103=起止时间
 Cell104=类别
 Cell105=请假原因
+
 [FrmUclass]
 FrmUclass.Caption=员工排班
 GroupBox1.Caption=选择日期范围，查看员工排班情况或进行临时排班
@@ -921,6 +944,7 @@ DB_UserColumn1.Caption=编号
 DB_UserColumn2.Caption=姓名
 DB_UserColumn3.Caption=部门名称
 DB_UserColumn4.Caption=班次
+
 [FrmSelClass]
 FrmSelClass.Caption=员工考勤班次设定
 Label1.Caption=班次列表:
@@ -939,6 +963,7 @@ S_Add.Caption=增加(&A)
 S_Del.Caption=删除(&D)
 S_OK.Caption=确定(&O)
 S_Exit.Caption=取消(&C)
+
 [Frmappadd]
 Frmappadd.Caption=增加临时排班的时间段
 Label1.Caption=选择要增加的时间段：
@@ -949,8 +974,3 @@ S_Exit.Caption=取消(&C)
 DB_TimeColumn1.Caption=时段名称
 DB_TimeColumn2.Caption=上班时间
 DB_TimeColumn3.Caption=下班时间
-OtherFigures=不属于单个时段的统计数值
-RuleGoingOutPair=外出：外出到外出回的时间计外出，并从工作小时中扣除
-RuleFreeOvertimePair=自由加班：时段之外成对打卡之间的时间
-RuleLeaveFigure=请假：请假在所覆盖时段内的时间，计入请假及其类别
-RuleTripFigure=公出：公出在所覆盖时段内的时间
