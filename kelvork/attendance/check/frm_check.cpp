@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -423,8 +424,12 @@ void TFrmCheck::rebuildStatGrid()
     DB_Count->setListName(QStringLiteral("CheckStat"));
     DB_Count->setColumnHidden(0, true);
     const int widths[] = {0, 80, 100, 100};
-    for (int c = 1; c < count; ++c)
-        DB_Count->setColumnWidth(c, c < 4 ? widths[c] : 64);
+    // A column is at least as wide as its caption: English captions are longer than the Chinese.
+    const QFontMetrics captionFont = DB_Count->horizontalHeader()->fontMetrics();
+    for (int c = 1; c < count; ++c) {
+        const int caption = captionFont.horizontalAdvance(statModel_->headerData(c, Qt::Horizontal).toString()) + 16;
+        DB_Count->setColumnWidth(c, std::max(c < 4 ? widths[c] : 64, caption));
+    }
 
     // One check item per column from column 1 on, captioned like the column.
     statColumnsMenu_->clear();
