@@ -1,10 +1,10 @@
 // Backup and initialisation as the menu runs them: the file name, the question before replacing a
 // file, the pristine content with the logged-in state loaded again and the template folder gone.
+#include "recording_registry.h"
 #include "data_module.h"
 #include "database_actions.h"
 #include "message_box.h"
 #include "schema.h"
-#include "screen_registry.h"
 #include "sys_config.h"
 #include "test_database.h"
 
@@ -19,18 +19,7 @@ namespace {
 const bool noPause = qputenv("KELVORK_NO_PAUSE", "1");
 
 // Records what initialisation asks of the program.
-class RecordingRegistry : public ScreenRegistry {
-public:
-    void registerScreen(const QString&, Opener) override { }
-    void setOperatorSeams(ui::OperatorSeams) override { }
-    void setParameterLoader(std::function<void()>) override { }
-    void addConnectedHook(std::function<void()>) override { }
-    void setConnectionChangeLogger(std::function<void(const QString&)>) override { }
-    void refreshRights() override { }
-    void reloadLoggedInState() override { ++reloads; }
-    void setMenuTail(const QString&, std::vector<MenuEntry>) override { }
-    int reloads = 0;
-};
+using kelvork::testsupport::RecordingRegistry;
 
 class DatabaseActions : public ::testing::Test {
 protected:

@@ -1,12 +1,12 @@
 #include "frm_free.h"
 
+#include "recording_registry.h"
 #include "dept_tree_widgets.h"
 #include "frm_preview.h"
 #include "language_check.h"
 #include "leave_model.h"
 #include "list_grid.h"
 #include "menu_items.h"
-#include "screen_registry.h"
 #include "leaves_wiring.h"
 #include "personnel_fixture.h"
 #include "report_document.h"
@@ -30,32 +30,9 @@ using kelvork::leaves::TFrmFree;
 
 namespace {
 
-class RecordingRegistry : public ScreenRegistry {
-public:
-    void registerScreen(const QString& item, Opener open) override { screens[item] = std::move(open); }
-    void setOperatorSeams(ui::OperatorSeams) override { }
-    void setParameterLoader(std::function<void()>) override { }
-    void addConnectedHook(std::function<void()>) override { }
-    void setConnectionChangeLogger(std::function<void(const QString&)>) override { }
-    void refreshRights() override { }
-    void reloadLoggedInState() override { }
-    void setMenuTail(const QString&, std::vector<MenuEntry>) override { }
-    std::map<QString, Opener> screens;
-};
+using kelvork::testsupport::RecordingRegistry;
 
-// Opens menu item `item` and returns the name of the modal screen it showed.
-QString openedBy(RecordingRegistry& program, const char* item)
-{
-    QString opened;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* screen = QApplication::activeModalWidget()) {
-            opened = screen->objectName();
-            screen->close();
-        }
-    });
-    program.screens[QString::fromLatin1(item)](nullptr);
-    return opened;
-}
+using kelvork::testsupport::openedBy;
 
 class FrmFree : public personnel::test::PersonnelFixture {
 protected:

@@ -1,9 +1,9 @@
 // Menu item B2 opens the shift-setting screen, with the floating and overtime kinds as the
 // configuration file sets them.
+#include "recording_registry.h"
 #include "data_module.h"
 #include "frm_class.h"
 #include "menu_items.h"
-#include "screen_registry.h"
 #include "shifts_wiring.h"
 #include "sys_config.h"
 #include "test_database.h"
@@ -20,18 +20,7 @@ using namespace kelvork;
 
 namespace {
 
-class RecordingRegistry : public ScreenRegistry {
-public:
-    void registerScreen(const QString& item, Opener open) override { screens[item] = std::move(open); }
-    void setOperatorSeams(ui::OperatorSeams) override { }
-    void setParameterLoader(std::function<void()>) override { }
-    void addConnectedHook(std::function<void()>) override { }
-    void setConnectionChangeLogger(std::function<void(const QString&)>) override { }
-    void refreshRights() override { }
-    void reloadLoggedInState() override { }
-    void setMenuTail(const QString&, std::vector<MenuEntry>) override { }
-    std::map<QString, Opener> screens;
-};
+using kelvork::testsupport::RecordingRegistry;
 
 } // namespace
 

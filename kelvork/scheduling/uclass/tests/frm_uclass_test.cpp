@@ -1,5 +1,6 @@
 #include "frm_uclass.h"
 
+#include "recording_registry.h"
 #include "cycle_grid_model.h"
 #include "dept_tree_widgets.h"
 #include "frm_appadd.h"
@@ -7,7 +8,6 @@
 #include "language_check.h"
 #include "list_grid.h"
 #include "menu_items.h"
-#include "screen_registry.h"
 #include "uclass_wiring.h"
 #include "personnel_fixture.h"
 #include "period_store.h"
@@ -34,32 +34,9 @@ using namespace kelvork::uclass;
 
 namespace {
 
-class RecordingRegistry : public ScreenRegistry {
-public:
-    void registerScreen(const QString& item, Opener open) override { screens[item] = std::move(open); }
-    void setOperatorSeams(ui::OperatorSeams) override { }
-    void setParameterLoader(std::function<void()>) override { }
-    void addConnectedHook(std::function<void()>) override { }
-    void setConnectionChangeLogger(std::function<void(const QString&)>) override { }
-    void refreshRights() override { }
-    void reloadLoggedInState() override { }
-    void setMenuTail(const QString&, std::vector<MenuEntry>) override { }
-    std::map<QString, Opener> screens;
-};
+using kelvork::testsupport::RecordingRegistry;
 
-// Opens menu item `item` and returns the name of the modal screen it showed.
-QString openedBy(RecordingRegistry& program, const char* item)
-{
-    QString opened;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* screen = QApplication::activeModalWidget()) {
-            opened = screen->objectName();
-            screen->close();
-        }
-    });
-    program.screens[QString::fromLatin1(item)](nullptr);
-    return opened;
-}
+using kelvork::testsupport::openedBy;
 
 // Employees 1 (production), 2 (finance), 3 (workshop below production), 4 (finance); a day
 // period, two night periods both called "夜班", and a weekly cycle "早晚班" alternating day and
