@@ -2,15 +2,6 @@
 
 namespace kelvork {
 
-DbStatus readDepartments(Database& db, std::vector<engine::DepartmentRow>& departments)
-{
-    departments.clear();
-    Query q = db.query(QStringLiteral("select Deptid, Deptname, SupDeptid from Dept order by Deptid"));
-    while (q.next())
-        departments.push_back({q.value(0).toInt(), q.value(1).toString().toStdString(), q.value(2).toInt()});
-    return q.ok() ? DbStatus::success() : DbStatus::failure(QStringLiteral("Reading Dept: ") + q.error());
-}
-
 DbStatus ensureRootDepartment(Database& db, const QString& company, bool* added)
 {
     if (added)

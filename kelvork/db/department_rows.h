@@ -1,19 +1,14 @@
 #pragma once
-// The department rows every tree and picker is built from, and the root department that a
-// database without one gets from the company's name. One statement reads them all: the tree is
-// put together in memory (department_tree.h), never by a statement per department.
+// The root department that a database without one gets from the company's name. (The department
+// rows themselves are read by the calculation's loader, loader::LoadDepartments, in one statement
+// for every tree, picker and run: the tree is put together in memory, department_tree.h.)
 
-#include "calc_input.h"
 #include "database.h"
 
 #include <QString>
 
-#include <vector>
 
 namespace kelvork {
-
-// Every Dept row in Deptid order.
-DbStatus readDepartments(Database& db, std::vector<engine::DepartmentRow>& departments);
 
 // Adds a root department (SupDeptid 0) named `company` when there is none; `added` tells whether
 // one was added. An empty `company` means the company name kept in BasePara (总公司 without one).

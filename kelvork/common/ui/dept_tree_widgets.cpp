@@ -1,5 +1,6 @@
 #include "dept_tree_widgets.h"
 
+#include "calc_loader.h"
 #include "department_rows.h"
 #include "department_tree.h"
 #include "message_box.h"
@@ -44,9 +45,10 @@ struct BuiltTree {
 
 DbStatus loadTree(Database& db, const DeptTreeOptions& options, BuiltTree& built)
 {
+    std::vector<engine::RunProblem> unreadable; // a row that cannot be read is left out of the tree
     DbStatus st = ensureRootDepartment(db, options.company);
     if (st.ok())
-        st = readDepartments(db, built.rows);
+        st = loader::LoadDepartments(db, built.rows, unreadable);
     if (!st.ok())
         return st;
     built.marked = permittedIds(options.deptRights);

@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 
 #include "calc_loader.h"
-#include "department_rows.h"
+#include "calc_loader.h"
 #include "department_tree.h"
 #include "finishing_steps.h"
 #include "test_database.h"
@@ -119,7 +119,8 @@ TEST(DemoDatabase, DepartmentsThreeLevelsDeepAndNamesInTheChosenLanguage)
         ASSERT_TRUE(WriteDemoDatabase(tdb.db(), settings, summary).ok());
 
         std::vector<engine::DepartmentRow> rows;
-        ASSERT_TRUE(readDepartments(tdb.db(), rows).ok());
+        std::vector<engine::RunProblem> problems;
+        ASSERT_TRUE(loader::LoadDepartments(tdb.db(), rows, problems).ok());
         const auto tree = engine::DepartmentTree(rows);
         EXPECT_EQ(tree.size(), rows.size()) << "every department hangs in the tree";
         int deepest = 0;
