@@ -38,7 +38,8 @@ std::string Utf8Of(const QString& text)
 
 std::string ColumnReader::Text(int column) const
 {
-    const QVariant v = query_.value(column);
+    QVariant fetched;
+    const QVariant& v = value(column, fetched);
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QString)
@@ -48,7 +49,8 @@ std::string ColumnReader::Text(int column) const
 
 engine::CompactText ColumnReader::CompactText(int column) const
 {
-    const QVariant v = query_.value(column);
+    QVariant fetched;
+    const QVariant& v = value(column, fetched);
     if (v.isNull())
         return {};
     if (v.typeId() != QMetaType::QString)
@@ -68,7 +70,8 @@ void ColumnReader::NoteBad(const char* name, const QVariant& v)
 
 int ColumnReader::Integer(int column, const char* name)
 {
-    const QVariant v = query_.value(column);
+    QVariant fetched;
+    const QVariant& v = value(column, fetched);
     if (v.isNull())
         return 0;
     switch (v.typeId()) {
@@ -105,7 +108,8 @@ int ColumnReader::Integer(int column, const char* name)
 
 double ColumnReader::Number(int column, const char* name)
 {
-    const QVariant v = query_.value(column);
+    QVariant fetched;
+    const QVariant& v = value(column, fetched);
     if (v.isNull())
         return 0;
     bool ok = false;
@@ -122,7 +126,8 @@ double ColumnReader::Number(int column, const char* name)
 
 bool ColumnReader::Flag(int column, const char* name)
 {
-    const QVariant v = query_.value(column);
+    QVariant fetched;
+    const QVariant& v = value(column, fetched);
     if (v.isNull())
         return false;
     if (v.typeId() == QMetaType::Bool)
