@@ -71,7 +71,7 @@ TFrmRLog::TFrmRLog(Database& db, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmRLog"));
     setWindowTitle(QStringLiteral("记录修改日志"));
-    resize(900, 560);
+    resize(1010, 560); // every column in view before the window is maximized
     setWindowState(Qt::WindowMaximized);
 
     ToolBar1 = named<QToolBar>(this, "ToolBar1");
@@ -125,6 +125,8 @@ TFrmRLog::TFrmRLog(Database& db, QWidget* parent)
     DB_Record->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DB_Record->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DB_Record->verticalHeader()->hide();
+    DB_Record->setWordWrap(false);
+    DB_Record->horizontalHeader()->setStretchLastSection(true);
     const int widths[EditLogModel::ColumnCount] = {102, 97, 85, 142, 85, 74, 165, 80, 142};
     for (int c = 0; c < EditLogModel::ColumnCount; ++c)
         DB_Record->setColumnWidth(c, widths[c]);
