@@ -14,9 +14,9 @@
 // the database); log in without the dialog through KELVORK_AUTOLOGIN. Meant for a virtual display
 // (xvfb-run): the documentation's pictures are taken with it. Exit status 1 when the item opens
 // no screen.
+#include "calculated_fields.h"
 #include "data_module.h"
 #include "feature_list.h"
-#include "calculated_fields.h"
 #include "frmmain.h"
 #include "message_box.h"
 #include "sys_config.h"
@@ -81,7 +81,8 @@ int main(int argc, char** argv)
     // The lists' computed texts (punch types, kinds of change) in the language, as the program has them.
     kelvork::setTextLookup(&kelvork::texts::lookup);
     if (args.contains(QStringLiteral("--confirm")))
-        kelvork::ui::setMessageBoxHook([](kelvork::ui::MessageKind, const QString&, const QString&) { return true; });
+        kelvork::ui::setMessageBoxHook(
+            [](kelvork::ui::MessageKind, const QString&, const QString&) { return true; });
 
     kelvork::TDM& dm = kelvork::DM();
     int rc = 1;
