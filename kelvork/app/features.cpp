@@ -3,6 +3,8 @@
 #include "feature_list.h"
 
 #include "check_wiring.h"
+#include "edit_log_wiring.h"
+#include "finout_wiring.h"
 #include "holidays_wiring.h"
 #include "in_user_wiring.h"
 #include "leaves_wiring.h"
@@ -25,6 +27,8 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     operators::wire(program, dm);
     oplog::wire(program, dm);
     params::wire(program, dm);
+    // The record edit log (L2; the record browser's S_Log and the result screen's N105 open it).
+    editlog::wire(program, dm);
 
     // Personnel: departments (M1), employees (G2, PNG_User).
     personnel::wire(program, dm);
@@ -38,8 +42,9 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     // Calculation and reports: the result screen (K1, PNG_Report).
     check::wire(program, dm);
 
-    // Exceptions: leaves and business trips (Q1, PNG_Free).
+    // Exceptions: leaves and business trips (Q1, PNG_Free); forgotten punches (W1, PNG_NoIn).
     leaves::wire(program, dm);
+    finout::wire(program, dm);
 
     // Data maintenance: the employee import (M2), the punch import (I1); clearing expired data
     // (C3), compaction (Y1), backup (B3), initialisation (X2).

@@ -1,5 +1,7 @@
 #include "punch_handling.h"
 
+#include "check_log_rows.h"
+
 #include <string_view>
 
 namespace kelvork::handling {
@@ -16,8 +18,7 @@ Step failed(const QString& message) { return {PunchHandlingOutcome::Failed, mess
 
 Step gone(const QString& userid, const QString& checktime)
 {
-    return {PunchHandlingOutcome::PunchGone,
-            QStringLiteral("%1 %2").arg(userid, checktime)};
+    return {PunchHandlingOutcome::PunchGone, QStringLiteral("%1 %2").arg(userid, checktime)};
 }
 
 Step changed(const QString& userid, const QString& checktime)
@@ -54,16 +55,10 @@ Step applyInTransaction(Database& db, const engine::MemRecordRow& row, const QSt
     if (engine::PunchTypeOf(previousType.toStdString()) != row.StoredType)
         return changed(userid, checktime);
 
-    DbStatus st =
-        db.exec("insert into CheckLog (Userid, Checktime, Checktype, Sensorid, OPFlag, Whys, OPname) "
-                "values (:Userid, :Checktime, :Checktype, :Sensorid, :OPFlag, :Whys, :OPname)",
-                {{"Userid", userid},
-                 {"Checktime", checktime},
-                 {"Checktype", previousType},
-                 {"Sensorid", sensorid},
-                 {"OPFlag", remove ? 3 : 2},
-                 {"Whys", whys},
-                 {"OPname", operatorName}});
+    DbStatus st = records::AppendCheckLogRows(
+        db,
+        {{userid, checktime, previousType, sensorid,
+          remove ? records::EditKind::Deleted : records::EditKind::TypeChanged, whys, operatorName}});
     if (!st.ok())
         return failed(st.message());
 
@@ -149,8 +144,7 @@ PunchHandlingBatch ApplyPunchHandlings(Database& db, const std::vector<engine::M
             ++result.retyped;
         }
     }
-    result.outcome =
-        result.deleted.empty() ? PunchHandlingOutcome::Retyped : PunchHandlingOutcome::Deleted;
+    result.outcome = result.deleted.empty() ? PunchHandlingOutcome::Retyped : PunchHandlingOutcome::Deleted;
     return result;
 }
 

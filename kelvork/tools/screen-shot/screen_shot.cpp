@@ -7,16 +7,20 @@
 // Each --do is a step on the opened screen before the picture, by control name: NAME=VALUE sets a
 // date or text field; NAME alone triggers an action, clicks a button, or chooses the first node
 // of a tree or the first row of a grid. A step that opens a further screen (a print preview)
-// makes that screen the picture.
+// makes that screen the picture. With --confirm every message box is answered with OK instead of
+// shown (a step that asks first, such as a restore, then goes ahead).
 //
 // DIR is a program folder as kelvork --home takes it (its Pendrix.dat chooses the language and
 // the database); log in without the dialog through KELVORK_AUTOLOGIN. Meant for a virtual display
 // (xvfb-run): the documentation's pictures are taken with it. Exit status 1 when the item opens
 // no screen.
+#include "calculated_fields.h"
 #include "data_module.h"
 #include "feature_list.h"
 #include "frmmain.h"
+#include "message_box.h"
 #include "sys_config.h"
+#include "texts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -74,6 +78,11 @@ int main(int argc, char** argv)
         return 2;
     }
     kelvork::config::setProgramFolder(QDir(home).absolutePath() + QLatin1Char('/'));
+    // The lists' computed texts (punch types, kinds of change) in the language, as the program has them.
+    kelvork::setTextLookup(&kelvork::texts::lookup);
+    if (args.contains(QStringLiteral("--confirm")))
+        kelvork::ui::setMessageBoxHook(
+            [](kelvork::ui::MessageKind, const QString&, const QString&) { return true; });
 
     kelvork::TDM& dm = kelvork::DM();
     int rc = 1;
