@@ -3,6 +3,7 @@
 #include "feature_list.h"
 
 #include "check_wiring.h"
+#include "group_punches_wiring.h"
 #include "holidays_wiring.h"
 #include "in_user_wiring.h"
 #include "leaves_wiring.h"
@@ -38,8 +39,10 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     // Calculation and reports: the result screen (K1, PNG_Report).
     check::wire(program, dm);
 
-    // Exceptions: leaves and business trips (Q1, PNG_Free).
+    // Exceptions: leaves and business trips (Q1, PNG_Free); group punches (T1) and the group late
+    // arrival / early leave correction (J1, also the result screen's N103).
     leaves::wire(program, dm);
+    group_punches::wire(program, dm);
 
     // Data maintenance: the employee import (M2), the punch import (I1); clearing expired data
     // (C3), compaction (Y1), backup (B3), initialisation (X2).

@@ -177,6 +177,13 @@ SaveUserShiftProcess1=正在保存员工排班记录，请稍等……
 SaveUserShiftProcess2=正在保存员工 %s 的排班记录……
 SaveUserShiftProcess3=保存员工排班记录完成！
 OverlapShift=今天有 %1 条排班重叠，生效的是 %2 开始的排班
+UType=上班签到\r\n下班签退\r\n加班到\r\n加班退\r\n外出\r\n返回
+AddRecord=确定要对选中的员工补签出勤记录吗？
+DoLate=确实要对选中的员工进行 “集体迟到” 处理吗？
+DoEarly=确实要对选中的员工进行 “集体早退” 处理吗？
+RecordEditWhys2=集体迟到/早退处理
+RecordEditWhys4=集体签到/签退处理
+GroupSpanError=忽略签到记录的结束时间不能早于开始时间！
 
 [Frmmain]
 Frmmain.Caption=指纹考勤管理系统
@@ -974,3 +981,33 @@ S_Exit.Caption=取消(&C)
 DB_TimeColumn1.Caption=时段名称
 DB_TimeColumn2.Caption=上班时间
 DB_TimeColumn3.Caption=下班时间
+[FrmCinout]
+FrmCinout.Caption=集体签到/签退处理
+Label1.Caption=部门:
+Label2.Caption=员工列表:
+dxDBGridColumn1.Caption=编号
+dxDBGridColumn2.Caption=姓名
+C_Selall.Caption=全选
+L_Hint.Caption=   当某一部门部分或全体员工因故没有\r\n签到/签退，可使用本模块对选择的员工\r\n进行集体补签出勤记录。\r\n\r\n   选择某些员工时可以配合Ctrl键在员\r\n工列表中分别选取需要的员工；\r\n\r\n补签的记录可以在“记录修改日志”模块\r\n进行查询！
+Label3.Caption=考勤状态:
+Label4.Caption=考勤时间:
+S_OK.Caption=确定(&O)
+S_Exit.Caption=取消(&C)
+[FrmGroup]
+FrmGroup.Caption=集体迟到/早退处理
+GroupBox1.Caption=处理类型
+RB1.Caption=集体迟到
+RB2.Caption=集体早退
+GroupBox2.Caption=忽略签到记录
+Label1.Caption=从
+Label2.Caption=到
+GroupBox3.Caption=修改后的签到时间
+GroupBox4.Caption=员工条件检索
+RB3.Caption=选择部门
+RB4.Caption=员工班次
+Label3.Caption=员工列表：
+dxDBGridColumn1.Caption=编号
+dxDBGridColumn2.Caption=姓名
+C_Selall.Caption=全选
+S_Ok.Caption=确定(&O)
+S_Exit.Caption=取消(&C)

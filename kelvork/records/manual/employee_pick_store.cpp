@@ -1,0 +1,43 @@
+#include "employee_pick_store.h"
+
+#include <QStringList>
+
+namespace kelvork::group_punches {
+
+QString deptCondition(const QString& column, const QList<int>& deptids, Params& params)
+{
+    if (deptids.isEmpty())
+        return QStringLiteral(" and 1=0");
+    QStringList names;
+    for (qsizetype i = 0; i < deptids.size(); ++i) {
+        names << QStringLiteral(":D%1").arg(i);
+        params.set(QStringLiteral("D%1").arg(i), deptids[i]);
+    }
+    return QStringLiteral(" and %1 in (%2)").arg(column, names.join(QLatin1Char(',')));
+}
+
+QList<int> withinPermitted(const QList<int>& deptids, const QList<int>& permitted)
+{
+    QList<int> kept;
+    for (int id : deptids)
+        if (permitted.contains(id) && !kept.contains(id))
+            kept << id;
+    return kept;
+}
+
+DbStatus readDeptEmployees(Database& db, const QList<int>& deptids, std::vector<PickEmployee>& rows)
+{
+    rows.clear();
+    Params params;
+    const QString sql = QStringLiteral("select Userid, Name from Userinfo where 1=1") +
+        deptCondition(QStringLiteral("Deptid"), deptids, params) + QStringLiteral(" order by Userid");
+    Query q = db.query(sql, params);
+    while (q.next())
+        rows.push_back({q.text(QStringLiteral("Userid")), q.text(QStringLiteral("Name"))});
+    if (q.ok())
+        return DbStatus::success();
+    rows.clear();
+    return DbStatus::failure(QStringLiteral("Reading Userinfo: ") + q.error());
+}
+
+} // namespace kelvork::group_punches

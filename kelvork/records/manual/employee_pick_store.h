@@ -1,0 +1,31 @@
+#pragma once
+// The employee lists of the group punch screens: number and name of the employees of some
+// departments. The caller passes only departments the operator may see; an empty list selects
+// nobody.
+
+#include "database.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace kelvork::group_punches {
+
+struct PickEmployee {
+    QString Userid;
+    QString Name;
+};
+
+// The employees of departments `deptids`, in Userid order. On failure `rows` is empty.
+DbStatus readDeptEmployees(Database& db, const QList<int>& deptids, std::vector<PickEmployee>& rows);
+
+// `deptids` without the departments missing from `permitted`: a list never reaches beyond the
+// operator's departments, whatever node of a tree was chosen.
+QList<int> withinPermitted(const QList<int>& deptids, const QList<int>& permitted);
+
+// " and <column> in (:D0,:D1,...)" for `deptids` with their values set in `params`; " and 1=0"
+// for none.
+QString deptCondition(const QString& column, const QList<int>& deptids, Params& params);
+
+} // namespace kelvork::group_punches
