@@ -31,10 +31,7 @@ QVariant EmployeePickModel::data(const QModelIndex& index, int role) const
         return {};
     const PickEmployee& e = rows_[static_cast<std::size_t>(index.row())];
     if (role == SortRole && index.column() == ColUserid) {
-        // Numbers first, in numeric order, then the other texts in text order.
-        bool numeric = false;
-        const qulonglong n = e.Userid.toULongLong(&numeric);
-        return numeric ? QStringLiteral("0%1").arg(n, 20, 10, QLatin1Char('0')) : QLatin1Char('1') + e.Userid;
+        return useridOrderKey(e.Userid);
     }
     if (role != Qt::DisplayRole && role != SortRole)
         return {};

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kelvork::group_punches {
 
 QString deptCondition(const QString& column, const QList<int>& deptids, Params& params)
@@ -25,6 +27,20 @@ QList<int> withinPermitted(const QList<int>& deptids, const QList<int>& permitte
     return kept;
 }
 
+QString useridOrderKey(const QString& userid)
+{
+    bool numeric = false;
+    const qulonglong n = userid.toULongLong(&numeric);
+    return numeric ? QStringLiteral("0%1").arg(n, 20, 10, QLatin1Char('0')) : QLatin1Char('1') + userid;
+}
+
+void sortByUserid(std::vector<PickEmployee>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const PickEmployee& a, const PickEmployee& b) {
+        return useridOrderKey(a.Userid) < useridOrderKey(b.Userid);
+    });
+}
+
 DbStatus readDeptEmployees(Database& db, const QList<int>& deptids, std::vector<PickEmployee>& rows)
 {
     rows.clear();
@@ -34,8 +50,10 @@ DbStatus readDeptEmployees(Database& db, const QList<int>& deptids, std::vector<
     Query q = db.query(sql, params);
     while (q.next())
         rows.push_back({q.text(QStringLiteral("Userid")), q.text(QStringLiteral("Name"))});
-    if (q.ok())
+    if (q.ok()) {
+        sortByUserid(rows);
         return DbStatus::success();
+    }
     rows.clear();
     return DbStatus::failure(QStringLiteral("Reading Userinfo: ") + q.error());
 }

@@ -17,8 +17,14 @@ struct PickEmployee {
     QString Name;
 };
 
-// The employees of departments `deptids`, in Userid order. On failure `rows` is empty.
+// The employees of departments `deptids`, in the order of their numbers. On failure `rows` is empty.
 DbStatus readDeptEmployees(Database& db, const QList<int>& deptids, std::vector<PickEmployee>& rows);
+
+// Puts `rows` in the order of their numbers: numbers numerically ("9" before "10"), then the
+// numbers that are not numbers, as text.
+void sortByUserid(std::vector<PickEmployee>& rows);
+// The value that orders an employee number that way.
+QString useridOrderKey(const QString& userid);
 
 // `deptids` without the departments missing from `permitted`: a list never reaches beyond the
 // operator's departments, whatever node of a tree was chosen.

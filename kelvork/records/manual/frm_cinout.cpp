@@ -61,6 +61,10 @@ TFrmCinout::TFrmCinout(Database& db, QWidget* parent)
     dxDBGrid->setSortRole(EmployeePickModel::SortRole);
     dxDBGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dxDBGrid->verticalHeader()->hide();
+    // Compact rows on one line each: many employees in view at once.
+    dxDBGrid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    dxDBGrid->setWordWrap(false);
+    dxDBGrid->horizontalHeader()->setStretchLastSection(true); // long names use the free width
     dxDBGrid->setColumnWidth(EmployeePickModel::ColUserid, 68);
     dxDBGrid->setColumnWidth(EmployeePickModel::ColName, 76);
     C_Selall = named<QCheckBox>(this, "C_Selall");
@@ -80,6 +84,7 @@ TFrmCinout::TFrmCinout(Database& db, QWidget* parent)
     U_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     U_date->setCalendarPopup(true);
     U_date->setDate(QDate::currentDate());
+    U_date->setMinimumWidth(U_date->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 48);
     U_time = named<QTimeEdit>(this, "U_time");
     U_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     U_time->setTime(QTime(8, 0, 0));

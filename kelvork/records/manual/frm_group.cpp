@@ -41,6 +41,7 @@ QDateEdit* dateEdit(QWidget* parent, const char* name)
     d->setDisplayFormat(kDateFormat);
     d->setCalendarPopup(true);
     d->setDate(QDate::currentDate());
+    d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 48);
     return d;
 }
 
@@ -112,6 +113,10 @@ TFrmGroup::TFrmGroup(Database& db, QWidget* parent)
     dxDBGrid->setSortRole(EmployeePickModel::SortRole);
     dxDBGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dxDBGrid->verticalHeader()->hide();
+    // Compact rows on one line each: many employees in view at once.
+    dxDBGrid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    dxDBGrid->setWordWrap(false);
+    dxDBGrid->horizontalHeader()->setStretchLastSection(true); // long names use the free width
     dxDBGrid->setColumnWidth(EmployeePickModel::ColUserid, 90);
     dxDBGrid->setColumnWidth(EmployeePickModel::ColName, 97);
     C_Selall = captioned<QCheckBox>(this, "C_Selall", QStringLiteral("全选"));

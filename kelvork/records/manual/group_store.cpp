@@ -71,8 +71,10 @@ DbStatus readCycleEmployees(Database& db, int schid, const QString& date, const 
     Query q = db.query(sql, params);
     while (q.next())
         rows.push_back({q.text(QStringLiteral("Userid")), q.text(QStringLiteral("Name"))});
-    if (q.ok())
+    if (q.ok()) {
+        sortByUserid(rows);
         return DbStatus::success();
+    }
     rows.clear();
     return DbStatus::failure(QStringLiteral("Reading Usershift: ") + q.error());
 }

@@ -28,7 +28,7 @@ struct CycleChoice {
 DbStatus readCycles(Database& db, std::vector<CycleChoice>& rows);
 
 // The employees of departments `permitted` whose assignment of cycle `schid` covers `date`
-// ("yyyy-MM-dd"), in Userid order. On failure `rows` is empty.
+// ("yyyy-MM-dd"), in the order of their numbers. On failure `rows` is empty.
 DbStatus readCycleEmployees(Database& db, int schid, const QString& date, const QList<int>& permitted,
                             std::vector<PickEmployee>& rows);
 

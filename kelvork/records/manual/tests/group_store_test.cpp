@@ -191,3 +191,18 @@ TEST(PunchTypeChoice, EntriesMapByPositionToTheStoredCodes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EmployeeOrder, NumbersComeNumericallyThenTheOtherNumbersAsText)
+{
+    std::vector<PickEmployee> rows {{"10", ""},  {"A2", ""},  {"9", ""},
+                                    {"A10", ""}, {"100", ""}, {"009", "x"}};
+    sortByUserid(rows);
+    QStringList ids;
+    for (const PickEmployee& e : rows)
+        ids << e.Userid;
+    EXPECT_EQ(ids, QStringList({"9", "009", "10", "100", "A10", "A2"}));
+}
+
+} // namespace
