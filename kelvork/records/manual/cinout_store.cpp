@@ -22,10 +22,8 @@ GroupPunchResult addGroupPunches(Database& db, const QStringList& userids, const
     GroupPunchResult result;
     Transaction tx(db);
     PunchInsert insert(db);
-    if (!insert.prepared().ok()) {
-        result.status = insert.prepared();
-        return result;
-    }
+    if (!insert.prepared().ok())
+        return {insert.prepared(), 0, 0};
     std::vector<records::CheckLogRow> log;
     log.reserve(static_cast<std::size_t>(userids.size()));
     for (qsizetype i = 0; i < userids.size(); ++i) {

@@ -99,16 +99,18 @@ GroupCorrectionResult applyGroupCorrection(Database& db, const QStringList& user
         if (progress)
             progress(static_cast<int>(i));
         const QString& userid = userids[i];
-        if (const auto found = spanPunches.constFind(userid); found != spanPunches.constEnd()) {
-            log.insert(log.end(), found->begin(), found->end());
-            result.setAside += static_cast<int>(found->size());
-        }
         bool added = false;
         if (DbStatus st = insert.add(userid, correction.correctedTime, checktype, added); !st.ok())
             return {st}; // rolled back when `tx` ends
+        // A corrected punch already there means this employee was corrected before (or punched at
+        // that very moment): he is passed over, so a second run does not log his span twice.
         if (!added) {
             ++result.skipped;
             continue;
+        }
+        if (const auto found = spanPunches.constFind(userid); found != spanPunches.constEnd()) {
+            log.insert(log.end(), found->begin(), found->end());
+            result.setAside += static_cast<int>(found->size());
         }
         ++result.added;
         log.push_back({userid,

@@ -4,8 +4,8 @@
 // For each chosen employee, every punch of the span is set aside in the edit log (a row of kind
 // "deleted"; the punch itself stays in Checkinout) and one corrected punch is added with its log
 // row of kind "added". All employees' punches and log rows commit in one transaction: a failure
-// leaves neither. An employee who already has a punch at the corrected moment gets no new punch
-// and no "added" row.
+// leaves neither. An employee who already has a punch at the corrected moment is passed over:
+// no new punch and no log row at all.
 
 #include "database.h"
 #include "employee_pick_store.h"

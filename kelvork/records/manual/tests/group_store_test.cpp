@@ -4,6 +4,7 @@
 #include "group_store.h"
 
 #include "personnel_fixture.h"
+#include "qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,8 @@ TEST_P(GroupStore, GroupPunchPassesOverEmployeesWhoHaveThatPunchAndLogsTheOthers
 TEST_P(GroupStore, CorrectionSetsAsideThePunchesOfTheSpanAndAddsTheCorrectedOne)
 {
     // Employee 1 punched at 08:20 and 09:45 inside the span 08:00 to 10:00, and outside it at 07:30 and
-    // 10:00:01; employee 3 already has a punch at the corrected moment; employee 2 punched nothing.
+    // 10:00:01; employee 3 already has a punch at the corrected moment (passed over, his 08:00 not
+    // logged); employee 2 punched nothing.
     punch("1", "2024-03-05 07:30:00", "I");
     punch("1", "2024-03-05 08:20:00", "I", 7);
     punch("1", "2024-03-05 09:45:00", "0", 7);
@@ -91,15 +93,14 @@ TEST_P(GroupStore, CorrectionSetsAsideThePunchesOfTheSpanAndAddsTheCorrectedOne)
                        "2024-03-05 07:50:00",      "集体迟到/早退处理",   "Admin"};
     const GroupCorrectionResult r = applyGroupCorrection(db(), {"1", "2", "3"}, c);
     ASSERT_TRUE(r.status.ok()) << r.status.message().toStdString();
-    EXPECT_EQ(r.setAside, 3);
+    EXPECT_EQ(r.setAside, 2);
     EXPECT_EQ(r.added, 2);
     EXPECT_EQ(r.skipped, 1);
     EXPECT_EQ(logRows(),
               QStringList({"1|2024-03-05 08:20:00|I|7|3|集体迟到/早退处理|Admin",
                            "1|2024-03-05 09:45:00|0|7|3|集体迟到/早退处理|Admin",
                            "1|2024-03-05 07:50:00|I||1|集体迟到/早退处理|Admin",
-                           "2|2024-03-05 07:50:00|I||1|集体迟到/早退处理|Admin",
-                           "3|2024-03-05 08:00:00|O||3|集体迟到/早退处理|Admin"}));
+                           "2|2024-03-05 07:50:00|I||1|集体迟到/早退处理|Admin"}));
     // The set-aside punches stay; the existing punch at 07:50 keeps its type.
     EXPECT_EQ(punches(),
               QStringList({"1|2024-03-05 07:30:00|I", "1|2024-03-05 07:50:00|I", "1|2024-03-05 08:20:00|I",

@@ -7,6 +7,8 @@
 #include "list_grid.h"
 #include "personnel_fixture.h"
 
+#include "qt_printers.h"
+
 #include <QItemSelectionModel>
 
 namespace kelvork::group_punches::test {
