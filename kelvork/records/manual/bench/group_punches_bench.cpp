@@ -2,19 +2,30 @@
 // its edit-log rows:
 // - BM_GroupPunchForFiveThousand: FrmCinout's S_OK, a new punch for each (budget 2 s);
 // - BM_GroupCorrectionForFiveThousand: FrmGroup's S_OK, two punches of the span set aside and one
-//   corrected punch added for each.
+//   corrected punch added for each;
+// - BM_GroupPunchScreenForFiveThousand: the same group punch through the screen (offscreen), its
+//   progress bar and the window messages it lets through included.
 // Every iteration writes at a new moment, so no punch is passed over as already there.
 //
 //   group-punches-bench [--benchmark_filter=Punch]
 #include <benchmark/benchmark.h>
 
 #include "cinout_store.h"
+#include "dept_tree_widgets.h"
+#include "frm_cinout.h"
 #include "group_store.h"
+#include "list_grid.h"
+#include "message_box.h"
+#include "rights.h"
 #include "schema.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDateTime>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace {
 
@@ -102,11 +113,37 @@ void BM_GroupCorrectionForFiveThousand(benchmark::State& state)
 }
 BENCHMARK(BM_GroupCorrectionForFiveThousand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
+void BM_GroupPunchScreenForFiveThousand(benchmark::State& state)
+{
+    BenchDatabase bench;
+    if (!bench.ok)
+        state.SkipWithError("no database");
+    operators::CZY().loggedIn = true;
+    operators::CZY().name = QStringLiteral("Admin");
+    operators::CZY().setDeptRights(QStringLiteral("A1Z"));
+    ui::ScopedMessageBoxHook answer([](ui::MessageKind, const QString&, const QString&) { return true; });
+    group_punches::TFrmCinout screen(bench.db);
+    screen.DeptList->setCurrentItem(screen.DeptList->topLevelItem(0)); // every employee
+    screen.C_Selall->setChecked(true);
+    screen.show();
+    const QDate start(2027, 1, 1);
+    int day = 0;
+    for (auto _ : state) {
+        screen.U_date->setDate(start.addDays(day++));
+        screen.S_OK->click();
+    }
+    if (bench.db.scalar(QStringLiteral("select count(*) from CheckLog")).toInt() != kEmployees * day)
+        state.SkipWithError("the screen did not add every punch");
+    state.counters["employees"] = kEmployees;
+}
+BENCHMARK(BM_GroupPunchScreenForFiveThousand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
