@@ -88,6 +88,23 @@ TEST_F(FrmCinoutTest, OkAddsTheChosenPunchForTheChosenEmployeesAfterTheQuestion)
     EXPECT_FALSE(screen.running());
 }
 
+TEST_F(FrmCinoutTest, AFailureIsReportedAndLeavesNothingBehind)
+{
+    ASSERT_TRUE(db().exec("create trigger refuse3 before insert on CheckLog when new.Userid='3' "
+                          "begin select raise(abort, 'refused'); end")
+                    .ok());
+    TFrmCinout screen(db());
+    screen.show();
+    chooseNode(screen, 1);
+    screen.C_Selall->setChecked(true);
+    screen.S_OK->click();
+    ASSERT_EQ(messages_.size(), 2);
+    EXPECT_TRUE(messages_[1].contains("refused")) << messages_[1].toStdString();
+    EXPECT_TRUE(punches().isEmpty());
+    EXPECT_TRUE(logRows().isEmpty());
+    EXPECT_TRUE(screen.S_OK->isEnabled());
+}
+
 TEST_F(FrmCinoutTest, MenuItemsOpenTheirScreens)
 {
     testsupport::RecordingRegistry program;
