@@ -3,6 +3,7 @@
 #include "feature_list.h"
 
 #include "check_wiring.h"
+#include "edit_log_wiring.h"
 #include "group_punches_wiring.h"
 #include "holidays_wiring.h"
 #include "in_user_wiring.h"
@@ -26,6 +27,8 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     operators::wire(program, dm);
     oplog::wire(program, dm);
     params::wire(program, dm);
+    // The record edit log (L2; the record browser's S_Log and the result screen's N105 open it).
+    editlog::wire(program, dm);
 
     // Personnel: departments (M1), employees (G2, PNG_User).
     personnel::wire(program, dm);

@@ -177,13 +177,18 @@ SaveUserShiftProcess1=正在保存员工排班记录，请稍等……
 SaveUserShiftProcess2=正在保存员工 %s 的排班记录……
 SaveUserShiftProcess3=保存员工排班记录完成！
 OverlapShift=今天有 %1 条排班重叠，生效的是 %2 开始的排班
-UType=上班签到\r\n下班签退\r\n加班到\r\n加班退\r\n外出\r\n返回
 AddRecord=确定要对选中的员工补签出勤记录吗？
 DoLate=确实要对选中的员工进行 “集体迟到” 处理吗？
 DoEarly=确实要对选中的员工进行 “集体早退” 处理吗？
 RecordEditWhys2=集体迟到/早退处理
 RecordEditWhys4=集体签到/签退处理
 GroupSpanError=忽略签到记录的结束时间不能早于开始时间！
+RestoreRecord=确定要恢复选中的记录吗？
+RestoreSkipped=以下记录的考勤数据已被修改，未恢复：
+UType=上班签到\r\n下班签退\r\n加班到\r\n加班退\r\n外出\r\n外出回
+SelectUser=请选择要进行 “忘签到/签退处理” 的员工！
+AddError=增加记录失败，可能是该记录已经存在！
+RecordEditWhys1=忘记签到/签退处理
 
 [Frmmain]
 Frmmain.Caption=指纹考勤管理系统
@@ -1011,3 +1016,33 @@ dxDBGridColumn2.Caption=姓名
 C_Selall.Caption=全选
 S_Ok.Caption=确定(&O)
 S_Exit.Caption=取消(&C)
+
+[FrmRLog]
+FrmRLog.Caption=记录修改日志
+Label1.Caption=工作部门:
+Label2.Caption=员工编号:
+Label3.Caption=从
+Label4.Caption=到
+S_Search.Caption=开始查找
+S_Restore.Caption=记录恢复
+S_Close.Caption=" 关 闭 "
+GroupBox1.Caption=起止时间
+SB_.Panels[0].Text="  符合条件的记录数："
+DB_RecordColumn1.Caption=部门
+DB_RecordColumn2.Caption=员工编号
+DB_RecordColumn3.Caption=姓名
+DB_RecordColumn4.Caption=日期时间
+DB_RecordColumn5.Caption=状态
+DB_RecordColumn6.Caption=修改类型
+DB_RecordColumn7.Caption=原因
+DB_RecordColumn8.Caption=管理员
+DB_RecordColumn9.Caption=日期
+
+[FrmFInout]
+FrmFInout.Caption=忘记签到/签退处理
+Label1.Caption=工作部门:
+Label2.Caption=员工编号:
+Label3.Caption=考勤状态:
+Label4.Caption=考勤时间:
+S_OK.Caption=增加(&A)
+S_Exit.Caption=关闭(&C)

@@ -149,10 +149,11 @@ void TFrmCinout::showEvent(QShowEvent* event)
     if (!textsApplied_) {
         texts::applyToScreen(this, QStringLiteral("FrmCinout"));
         U_type->clear();
+        // One list for both punch screens: the forgotten punch's screen reads the same key.
         U_type->addItems(
             texts::resource(
                 QStringLiteral("UType"),
-                QStringLiteral("上班签到\\r\\n下班签退\\r\\n加班到\\r\\n加班退\\r\\n外出\\r\\n返回"))
+                QStringLiteral("上班签到\\r\\n下班签退\\r\\n加班到\\r\\n加班退\\r\\n外出\\r\\n外出回"))
                 .split(QLatin1Char('\n')));
         U_type->setCurrentIndex(0);
         textsApplied_ = true;
