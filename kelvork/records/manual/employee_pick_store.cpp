@@ -43,19 +43,9 @@ void sortByUserid(std::vector<PickEmployee>& rows)
 
 DbStatus readDeptEmployees(Database& db, const QList<int>& deptids, std::vector<PickEmployee>& rows)
 {
-    rows.clear();
-    Params params;
-    const QString sql = QStringLiteral("select Userid, Name from Userinfo where 1=1") +
-        deptCondition(QStringLiteral("Deptid"), deptids, params) + QStringLiteral(" order by Userid");
-    Query q = db.query(sql, params);
-    while (q.next())
-        rows.push_back({q.text(QStringLiteral("Userid")), q.text(QStringLiteral("Name"))});
-    if (q.ok()) {
-        sortByUserid(rows);
-        return DbStatus::success();
-    }
-    rows.clear();
-    return DbStatus::failure(QStringLiteral("Reading Userinfo: ") + q.error());
+    const DbStatus st = records::readEmployeeChoices(db, deptids, rows);
+    sortByUserid(rows);
+    return st;
 }
 
 } // namespace kelvork::group_punches

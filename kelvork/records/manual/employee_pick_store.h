@@ -4,6 +4,7 @@
 // nobody.
 
 #include "database.h"
+#include "employee_choices.h"
 
 #include <QList>
 #include <QString>
@@ -12,12 +13,10 @@
 
 namespace kelvork::group_punches {
 
-struct PickEmployee {
-    QString Userid;
-    QString Name;
-};
+using PickEmployee = records::EmployeeChoice;
 
-// The employees of departments `deptids`, in the order of their numbers. On failure `rows` is empty.
+// The employees of departments `deptids` (records::readEmployeeChoices), in the order of their
+// numbers. On failure `rows` is empty.
 DbStatus readDeptEmployees(Database& db, const QList<int>& deptids, std::vector<PickEmployee>& rows);
 
 // Puts `rows` in the order of their numbers: numbers numerically ("9" before "10"), then the
