@@ -5,6 +5,7 @@
 #include "check_wiring.h"
 #include "edit_log_wiring.h"
 #include "finout_wiring.h"
+#include "group_punches_wiring.h"
 #include "holidays_wiring.h"
 #include "in_user_wiring.h"
 #include "leaves_wiring.h"
@@ -42,9 +43,12 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     // Calculation and reports: the result screen (K1, PNG_Report).
     check::wire(program, dm);
 
-    // Exceptions: leaves and business trips (Q1, PNG_Free); forgotten punches (W1, PNG_NoIn).
+    // Exceptions: leaves and business trips (Q1, PNG_Free); forgotten punches (W1, PNG_NoIn); group
+    // punches (T1) and the group late arrival / early leave correction (J1, also the result screen's
+    // N103).
     leaves::wire(program, dm);
     finout::wire(program, dm);
+    group_punches::wire(program, dm);
 
     // Data maintenance: the employee import (M2), the punch import (I1); clearing expired data
     // (C3), compaction (Y1), backup (B3), initialisation (X2).
