@@ -177,6 +177,9 @@ SaveUserShiftProcess1=正在保存员工排班记录，请稍等……
 SaveUserShiftProcess2=正在保存员工 %s 的排班记录……
 SaveUserShiftProcess3=保存员工排班记录完成！
 OverlapShift=今天有 %1 条排班重叠，生效的是 %2 开始的排班
+AddTimeNotTime=加班时间 %1 不是一天之内的时间，不能在此修改。
+AddTimeNotNumber=员工编号 %1 不是数字，不能保存加班时间。
+AddTimeSameNumber=员工编号 %1 与员工编号 %2 是同一个数字，不能保存加班时间。
 
 [Frmmain]
 Frmmain.Caption=指纹考勤管理系统
@@ -974,3 +977,8 @@ S_Exit.Caption=取消(&C)
 DB_TimeColumn1.Caption=时段名称
 DB_TimeColumn2.Caption=上班时间
 DB_TimeColumn3.Caption=下班时间
+[SetAddTimeForm]
+SetAddTimeForm.Caption=设置加班时间
+Label1.Caption=请输入加班时间：
+Button1.Caption=确定(&O)
+Button2.Caption=取消(&C)
