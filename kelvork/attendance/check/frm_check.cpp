@@ -1,6 +1,7 @@
 #include "frm_check.h"
 
 #include "add_time_store.h"
+#include "apply_texts.h"
 #include "category_filters.h"
 #include "cell_button_delegate.h"
 #include "check_store.h"
@@ -18,13 +19,12 @@
 #include "pause.h"
 #include "punch_handling.h"
 #include "result_columns.h"
-#include "set_add_time_form.h"
-#include "trace_format.h"
 #include "rights.h"
 #include "run_texts.h"
-#include "apply_texts.h"
+#include "set_add_time_form.h"
 #include "sys_config.h"
 #include "texts.h"
+#include "trace_format.h"
 #include "unit_texts.h"
 
 #include <QApplication>
@@ -855,8 +855,8 @@ void TFrmCheck::printReport(reports::ResultReport which)
     const auto dateOf = [](const QString& spanEnd) {
         return QDate::fromString(spanEnd.left(10), QStringLiteral("yyyy-MM-dd"));
     };
-    reports::ReportContext context = reports::contextOfRun(parameters_, params::readUnitTexts(),
-                                                           dateOf(runSpanFrom_), dateOf(runSpanTo_));
+    reports::ReportContext context =
+        reports::contextOfRun(parameters_, params::readUnitTexts(), dateOf(runSpanFrom_), dateOf(runSpanTo_));
     context.operatorName = operators::CZY().name;
     reports::ResultRowFilters filters;
     if (recordFilter_)
@@ -895,9 +895,10 @@ void TFrmCheck::DB_ClassColumn12ButtonClick()
     const QString current = period.TAdd.str().empty() ? QStringLiteral("00:00:00") : q(period.TAdd.str());
     const QTime time = QTime::fromString(current, QStringLiteral("HH:mm:ss"));
     if (!time.isValid()) { // an overtime of a day or more has no time of day
-        ui::showWarning(this, texts::resource(QStringLiteral("AddTimeNotTime"),
-                                              QStringLiteral("加班时间 %1 不是一天之内的时间，不能在此修改。"))
-                                  .arg(current));
+        ui::showWarning(this,
+                        texts::resource(QStringLiteral("AddTimeNotTime"),
+                                        QStringLiteral("加班时间 %1 不是一天之内的时间，不能在此修改。"))
+                            .arg(current));
         return;
     }
     const std::optional<QString> chosen = TSetAddTimeForm::ask(this, time);
@@ -908,15 +909,17 @@ void TFrmCheck::DB_ClassColumn12ButtonClick()
     const AddTimeResult result = saveAddTime(db_, {userid, q(period.UDate.str()), period.TimeID, *chosen});
     switch (result.outcome) {
     case AddTimeOutcome::NotANumber:
-        ui::showWarning(this, texts::resource(QStringLiteral("AddTimeNotNumber"),
-                                              QStringLiteral("员工编号 %1 不是数字，不能保存加班时间。"))
-                                  .arg(userid));
+        ui::showWarning(this,
+                        texts::resource(QStringLiteral("AddTimeNotNumber"),
+                                        QStringLiteral("员工编号 %1 不是数字，不能保存加班时间。"))
+                            .arg(userid));
         return;
     case AddTimeOutcome::SameNumber:
-        ui::showWarning(this,
-                        texts::resource(QStringLiteral("AddTimeSameNumber"),
-                                        QStringLiteral("员工编号 %1 与员工编号 %2 是同一个数字，不能保存加班时间。"))
-                            .arg(userid, result.otherUserid));
+        ui::showWarning(
+            this,
+            texts::resource(QStringLiteral("AddTimeSameNumber"),
+                            QStringLiteral("员工编号 %1 与员工编号 %2 是同一个数字，不能保存加班时间。"))
+                .arg(userid, result.otherUserid));
         return;
     case AddTimeOutcome::Failed:
         ui::showWarning(this, result.status.message());

@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 

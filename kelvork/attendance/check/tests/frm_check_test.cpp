@@ -7,16 +7,16 @@
 #include "calc_command.h"
 #include "calc_options.h"
 #include "cell_button_delegate.h"
-#include "frm_preview.h"
-#include "report_document.h"
-#include "set_add_time_form.h"
 #include "demo_database.h"
 #include "dept_tree_widgets.h"
+#include "frm_preview.h"
 #include "frm_process.h"
 #include "language_check.h"
 #include "list_grid.h"
 #include "message_box.h"
+#include "report_document.h"
 #include "rights.h"
+#include "set_add_time_form.h"
 #include "sys_config.h"
 #include "test_database.h"
 #include "texts.h"
@@ -24,16 +24,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QItemSelectionModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
-#include <QProgressBar>
-#include <QTimer>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -727,7 +727,8 @@ protected:
         QStringList out;
         Query q = db().query("select Userid, [date], TimeID, AddTime from AddTimeSet order by [date]");
         while (q.next())
-            out << QStringList {q.text("Userid"), q.text("date"), q.text("TimeID"), q.text("AddTime")}.join('|');
+            out << QStringList {q.text("Userid"), q.text("date"), q.text("TimeID"), q.text("AddTime")}.join(
+                '|');
         return out;
     }
     QString firstUserid() { return db().scalar("select min(Userid) from Userinfo").toString(); }
@@ -740,8 +741,8 @@ TEST_F(FrmCheckAddTime, TheButtonStoresTheTimeThenShowsItAndASecondEntryReplaces
     const engine::MemUClassRow* period = choosePeriodOf(userid);
     ASSERT_TRUE(period);
     const engine::MemUClassRow computed = *period;
-    const QString row = QString::number(userid.toInt()) + "|" + QString::fromStdString(period->UDate.str()) + "|" +
-        QString::number(period->TimeID) + "|";
+    const QString row = QString::number(userid.toInt()) + "|" + QString::fromStdString(period->UDate.str()) +
+        "|" + QString::number(period->TimeID) + "|";
 
     // The column's button, clicked with the mouse.
     AddTimeAnswer first;
@@ -751,7 +752,8 @@ TEST_F(FrmCheckAddTime, TheButtonStoresTheTimeThenShowsItAndASecondEntryReplaces
     ASSERT_FALSE(cell.isEmpty());
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellButtonDelegate::buttonRect(cell).center());
     ASSERT_TRUE(first.asked);
-    EXPECT_EQ(first.offered, computed.TAdd.str().empty() ? "00:00:00" : QString::fromStdString(computed.TAdd.str()));
+    EXPECT_EQ(first.offered,
+              computed.TAdd.str().empty() ? "00:00:00" : QString::fromStdString(computed.TAdd.str()));
     EXPECT_TRUE(first.missingKeys.isEmpty()) << first.missingKeys.join('\n').toStdString();
     EXPECT_EQ(period->TAdd.str(), "02:30:00");
     EXPECT_EQ(grid->currentIndex().siblingAtColumn(11).data().toString(), "02:30:00");
@@ -792,7 +794,8 @@ TEST_F(FrmCheckAddTime, AnEntryThatCannotBeStoredLeavesTheOvertimeAsItWas)
          [&](QString& shown) {
              // The employee, his schedule and punches under a number with a letter.
              for (const char* table : {"Userinfo", "Usershift", "UserTempshift", "UserLeave", "Checkinout"})
-                 ASSERT_TRUE(db().exec(QString("update %1 set Userid='A12' where Userid=:U").arg(table), {{"U", userid}})
+                 ASSERT_TRUE(db().exec(QString("update %1 set Userid='A12' where Userid=:U").arg(table),
+                                       {{"U", userid}})
                                  .ok());
              shown = "A12";
          },
@@ -805,7 +808,8 @@ TEST_F(FrmCheckAddTime, AnEntryThatCannotBeStoredLeavesTheOvertimeAsItWas)
              shown = userid;
          },
          QString("员工编号 %1 与员工编号 0%1 是同一个数字，不能保存加班时间。").arg(userid)},
-        {"database refuses", [&](QString& shown) {
+        {"database refuses",
+         [&](QString& shown) {
              ASSERT_TRUE(db().exec("drop table AddTimeSet").ok());
              shown = userid;
          },
@@ -838,7 +842,8 @@ TEST_F(FrmCheckAddTime, AnEntryThatCannotBeStoredLeavesTheOvertimeAsItWas)
         // Undo for the next case.
         if (name == "not a number") {
             for (const char* table : {"Userinfo", "Usershift", "UserTempshift", "UserLeave", "Checkinout"})
-                ASSERT_TRUE(db().exec(QString("update %1 set Userid=:U where Userid='A12'").arg(table), {{"U", userid}})
+                ASSERT_TRUE(db().exec(QString("update %1 set Userid=:U where Userid='A12'").arg(table),
+                                      {{"U", userid}})
                                 .ok());
         }
         if (name == "same number as another") {
