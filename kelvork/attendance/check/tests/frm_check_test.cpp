@@ -616,6 +616,9 @@ TEST_F(FrmCheckTest, EachReportPrintsTheLastRunsTablesAsTheGridsFilterThem)
     screen_->E_Date->setDate(QDate(2026, 11, 30));
     const QString company = db().scalar("select Company from BasePara").toString();
     ASSERT_FALSE(company.isEmpty());
+    // Hidden totals columns stay in the totals report: only list printouts follow the grid.
+    for (int column : {4, 6, 9})
+        screen_->DB_Count->setColumnHidden(column, true);
 
     struct Case {
         const char* item;
@@ -639,6 +642,7 @@ TEST_F(FrmCheckTest, EachReportPrintsTheLastRunsTablesAsTheGridsFilterThem)
         EXPECT_EQ(printed.rows, static_cast<int>(c.rows));
         EXPECT_TRUE(printed.firstPage.contains("制表：Admin")) << printed.firstPage.toStdString();
     }
+    EXPECT_EQ(printedBy(action("N38")).captions.size(), 16);
     // The daily report's day columns are labelled from the run's first day.
     const Printed daily = printedBy(action("N107"));
     EXPECT_TRUE(daily.captions.contains("01") && daily.captions.contains("10"));
@@ -684,6 +688,7 @@ TEST_F(FrmCheckTest, ListPrintoutsPrintTheGridsVisibleColumnsUnderTheListsTitle)
 // Answers the next SetAddTimeForm: records the time it offers, then sets `time` and presses OK,
 // or presses cancel when `time` is invalid.
 struct AddTimeAnswer {
+    QObject alive; // the answer is not given once this is gone
     QString offered;
     QStringList missingKeys;
     bool asked = false;
@@ -691,7 +696,7 @@ struct AddTimeAnswer {
 
 void answerAddTime(AddTimeAnswer& answer, const QTime& time)
 {
-    QTimer::singleShot(0, [&answer, time] {
+    QTimer::singleShot(0, &answer.alive, [&answer, time] {
         auto* form = qobject_cast<TSetAddTimeForm*>(QApplication::activeModalWidget());
         if (!form)
             return;
@@ -850,6 +855,25 @@ TEST_F(FrmCheckAddTime, AnEntryThatCannotBeStoredLeavesTheOvertimeAsItWas)
             ASSERT_TRUE(db().exec("delete from Userinfo where Userid=:U", {{"U", "0" + userid}}).ok());
         }
     }
+
+    // An overtime of a day or more (an overtime period that long) has no time of day for the
+    // picker: the operator is told so and nothing opens or changes.
+    ASSERT_TRUE(db().exec("create table AddTimeSet (Userid integer, [date] varchar(10), TimeID integer, "
+                          "AddTime varchar(20))")
+                    .ok());
+    run();
+    auto* period = const_cast<engine::MemUClassRow*>(choosePeriodOf(userid));
+    ASSERT_TRUE(period);
+    period->TAdd = "25:30:00";
+    messages_.shown.clear();
+    AddTimeAnswer answer;
+    answerAddTime(answer, QTime(5, 0));
+    screen_->DB_ClassColumn12ButtonClick();
+    EXPECT_FALSE(answer.asked);
+    EXPECT_EQ(period->TAdd.str(), "25:30:00");
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].second, "加班时间 25:30:00 不是一天之内的时间，不能在此修改。");
+    EXPECT_TRUE(addTimeRows().isEmpty());
 }
 
 } // namespace
