@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -461,6 +462,19 @@ DbStatus Database::commit()
     else
         rollback();
     return st;
+}
+
+DbStatus Database::lockTableForWriting(const QString& table)
+{
+    if (!inTransaction_)
+        return DbStatus::failure(QStringLiteral("No transaction is running."));
+    if (settings_.engine == Engine::SQLite)
+        return DbStatus::success();
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(table).hasMatch())
+        return DbStatus::failure(QStringLiteral("Not a table name: ") + table);
+    // Share row exclusive conflicts with itself and with every change, not with reading.
+    return exec(QStringLiteral("lock table ") + table + QStringLiteral(" in share row exclusive mode"));
 }
 
 DbStatus Database::rollback()

@@ -177,6 +177,10 @@ public:
     DbStatus commit();
     DbStatus rollback();
     bool inTransaction() const { return inTransaction_; }
+    // Within the running transaction, keeps other connections from changing `table` until it ends,
+    // so that "update, else insert" cannot meet another one half way and add a second row. A
+    // SQLite transaction holds the file's one write lock from its start already.
+    DbStatus lockTableForWriting(const QString& table);
 
     // The Qt connection, for models over this connection. Invalid while closed.
     QSqlDatabase sqlDatabase() const;

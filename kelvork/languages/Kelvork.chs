@@ -189,6 +189,9 @@ UType=上班签到\r\n下班签退\r\n加班到\r\n加班退\r\n外出\r\n外出
 SelectUser=请选择要进行 “忘签到/签退处理” 的员工！
 AddError=增加记录失败，可能是该记录已经存在！
 RecordEditWhys1=忘记签到/签退处理
+AddTimeNotTime=加班时间 %1 不是一天之内的时间，不能在此修改。
+AddTimeNotNumber=员工编号 %1 不是数字，不能保存加班时间。
+AddTimeSameNumber=员工编号 %1 与员工编号 %2 是同一个数字，不能保存加班时间。
 
 [Frmmain]
 Frmmain.Caption=指纹考勤管理系统
@@ -1046,3 +1049,9 @@ Label3.Caption=考勤状态:
 Label4.Caption=考勤时间:
 S_OK.Caption=增加(&A)
 S_Exit.Caption=关闭(&C)
+
+[SetAddTimeForm]
+SetAddTimeForm.Caption=设置加班时间
+Label1.Caption=请输入加班时间：
+Button1.Caption=确定(&O)
+Button2.Caption=取消(&C)

@@ -33,11 +33,14 @@ DbStatus readEmployeeChoices(Database& db, const std::optional<QList<int>>& dept
 
 DbStatus runCalculation(Database& db, const engine::RunRequest& request, const engine::CalcTexts& texts,
                         const engine::RunCallbacks& callbacks, engine::WorkingTables& tables,
-                        engine::RunSummary& summary, std::vector<engine::RunProblem>& problems)
+                        engine::RunSummary& summary, std::vector<engine::RunProblem>& problems,
+                        engine::AttendanceParameters* parameters)
 {
     engine::CalcInput input;
     if (DbStatus st = loader::LoadCalcInputWithoutPunches(db, request, input, problems); !st.ok())
         return st;
+    if (parameters)
+        *parameters = input.parameters;
     input.texts = texts;
     // The punches are read while the employees whose punches are in are calculated.
     loader::PunchReader punches(db, request, input);

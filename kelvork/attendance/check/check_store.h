@@ -27,9 +27,11 @@ DbStatus readEmployeeChoices(Database& db, const std::optional<QList<int>>& dept
 
 // Loads what `request` needs and runs the calculation into `tables` with `callbacks`; the output
 // fields show `texts`. On a failed load the tables are left as they were and the status says why.
+// `parameters`, when given, receives the attendance parameters the run used.
 DbStatus runCalculation(Database& db, const engine::RunRequest& request, const engine::CalcTexts& texts,
                         const engine::RunCallbacks& callbacks, engine::WorkingTables& tables,
-                        engine::RunSummary& summary, std::vector<engine::RunProblem>& problems);
+                        engine::RunSummary& summary, std::vector<engine::RunProblem>& problems,
+                        engine::AttendanceParameters* parameters = nullptr);
 
 // Runs the calculation of one employee (`request.userid`) over the request's span only to record
 // its trace: the "why" of every planned period, as kelvork-calc --explain gives it.

@@ -1,10 +1,15 @@
 #include "frm_check.h"
 
+#include "add_time_store.h"
+#include "apply_texts.h"
 #include "category_filters.h"
+#include "cell_button_delegate.h"
 #include "check_store.h"
 #include "column_visibility.h"
 #include "dept_tree_widgets.h"
+#include "frm_preview.h"
 #include "frm_process.h"
+#include "grid_printout.h"
 #include "list_export.h"
 #include "list_grid.h"
 #include "menu_rights.h"
@@ -14,12 +19,13 @@
 #include "pause.h"
 #include "punch_handling.h"
 #include "result_columns.h"
-#include "trace_format.h"
 #include "rights.h"
 #include "run_texts.h"
-#include "apply_texts.h"
+#include "set_add_time_form.h"
 #include "sys_config.h"
 #include "texts.h"
+#include "trace_format.h"
+#include "unit_texts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,6 +54,7 @@ namespace kelvork::check {
 namespace {
 
 const QString kSection = QStringLiteral("FrmCheck");
+constexpr int kAddTimeColumn = 11; // DB_ClassColumn12, the period's overtime TAdd
 
 QString frmText(const char* key, const QString& defaultText)
 {
@@ -230,6 +237,12 @@ void TFrmCheck::buildControls()
         addTab("TabSheet3", QStringLiteral("其它异常情况"), "DB_abnor", abnorModel_, QStringLiteral("OtherAbnor"));
     std::tie(TabSheet4, DB_Count) = addTab("TabSheet4", QStringLiteral("考勤统计"), "DB_Count", nullptr, {});
     DB_Count->setProperty(texts::kNoTextsProperty, true); // captioned by rebuildStatGrid
+    auto* addTimeButton = new CellButtonDelegate(DB_Class);
+    DB_Class->setItemDelegateForColumn(kAddTimeColumn, addTimeButton);
+    connect(addTimeButton, &CellButtonDelegate::clicked, this, [this](const QModelIndex& index) {
+        DB_Class->setCurrentIndex(index);
+        DB_ClassColumn12ButtonClick();
+    });
     DB_Rec->setSelectionBehavior(QAbstractItemView::SelectRows);
     DB_Rec->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
@@ -273,7 +286,8 @@ void TFrmCheck::buildMenus()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     connect(item(PopupMenu1, "N31", QStringLiteral("导出数据")), &QAction::triggered, this,
             [this] { exportGrid(DB_Rec); });
-    item(PopupMenu1, "N30", QStringLiteral("生成当前数据报表")); // the list printout is the reports'
+    connect(item(PopupMenu1, "N30", QStringLiteral("生成当前数据报表")), &QAction::triggered, this,
+            [this] { printList(DB_Rec); });
     QAction* whyRec = item(PopupMenu1, "N_WhyRec", QStringLiteral("为什么?"));
     connect(whyRec, &QAction::triggered, this, [this] { WhyClick(DB_Rec); });
     QMenu* n26 = submenu(PopupMenu1, "N26", QStringLiteral("修改考勤状态为"));
@@ -315,7 +329,8 @@ void TFrmCheck::buildMenus()
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     connect(item(PopupMenu2, "N7", QStringLiteral("导出数据")), &QAction::triggered, this,
             [this] { exportGrid(DB_Class); });
-    item(PopupMenu2, "N32", QStringLiteral("生成当前数据报表"));
+    connect(item(PopupMenu2, "N32", QStringLiteral("生成当前数据报表")), &QAction::triggered, this,
+            [this] { printList(DB_Class); });
     connect(item(PopupMenu2, "N_WhyClass", QStringLiteral("为什么?")), &QAction::triggered, this,
             [this] { WhyClick(DB_Class); });
     periodFilterMenu_ = submenu(PopupMenu2, "N34", QStringLiteral("过滤记录"));
@@ -342,7 +357,8 @@ void TFrmCheck::buildMenus()
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     connect(item(PopupMenu3, "N45", QStringLiteral("导出数据")), &QAction::triggered, this,
             [this] { exportGrid(DB_abnor); });
-    item(PopupMenu3, "N46", QStringLiteral("生成当前数据报表"));
+    connect(item(PopupMenu3, "N46", QStringLiteral("生成当前数据报表")), &QAction::triggered, this,
+            [this] { printList(DB_abnor); });
     QMenu* n47 = submenu(PopupMenu3, "N47", QStringLiteral("过滤记录"));
     n47->menuAction()->setVisible(false);
     buildColumnMenu(PopupMenu3, "N48", QStringLiteral("数据列"), DB_abnor,
@@ -355,7 +371,8 @@ void TFrmCheck::buildMenus()
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
     connect(item(PopupMenu4, "N50", QStringLiteral("导出数据")), &QAction::triggered, this,
             [this] { exportGrid(DB_Count); });
-    item(PopupMenu4, "N51", QStringLiteral("生成当前数据报表"));
+    connect(item(PopupMenu4, "N51", QStringLiteral("生成当前数据报表")), &QAction::triggered, this,
+            [this] { printList(DB_Count); });
     statColumnsMenu_ = submenu(PopupMenu4, "N53", QStringLiteral("数据列"));
     statColumnsMenu_->setProperty(texts::kNoTextsProperty, true);
     connect(item(PopupMenu4, "N54", QStringLiteral("显示全部数据列")), &QAction::triggered, this, [this] {
@@ -364,14 +381,20 @@ void TFrmCheck::buildMenus()
     });
     showPopupOnRightClick(DB_Count, PopupMenu4);
 
-    // The reports are printed by the report screens; their items open nothing until those exist.
+    // The reports over the last run's tables, and the list printout of the active tab's grid.
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
-    item(PopupMenu5, "N37", QStringLiteral("员工考勤记录表"));
-    item(PopupMenu5, "N107", QStringLiteral("每日考勤记录表"));
-    item(PopupMenu5, "N38", QStringLiteral("考勤统计总表"));
-    item(PopupMenu5, "N39", QStringLiteral("异常考勤报表"));
-    item(PopupMenu5, "N40", QStringLiteral("生成当前数据报表"));
+    const std::tuple<const char*, QString, reports::ResultReport> reportItems[] = {
+        {"N37", QStringLiteral("员工考勤记录表"), reports::ResultReport::Punches},
+        {"N107", QStringLiteral("每日考勤记录表"), reports::ResultReport::Daily},
+        {"N38", QStringLiteral("考勤统计总表"), reports::ResultReport::Totals},
+        {"N39", QStringLiteral("异常考勤报表"), reports::ResultReport::Abnormal},
+    };
+    for (const auto& [name, caption, which] : reportItems)
+        connect(item(PopupMenu5, name, caption), &QAction::triggered, this,
+                [this, report = which] { printReport(report); });
+    connect(item(PopupMenu5, "N40", QStringLiteral("生成当前数据报表")), &QAction::triggered, this,
+            [this] { printList(activeGrid()); });
 
     // The handling screens, enabled by the operator's rights each time the menu opens.
     PopupMenu6 = new QMenu(this);
@@ -459,8 +482,10 @@ void TFrmCheck::showEvent(QShowEvent* event)
     // The totals get one column per current leave class.
     engine::AttendanceParameters params;
     std::vector<engine::RunProblem> problems;
-    if (loader::LoadAttendanceParameters(db_, params, problems).ok())
+    if (loader::LoadAttendanceParameters(db_, params, problems).ok()) {
         engine::DefineMemStat(tables_.MemStat, params.leaveClasses);
+        parameters_ = std::move(params);
+    }
     tables_.Clear();
     rebuildStatGrid();
     for (ResultTableModel* m : {recordModel_, periodModel_, abnorModel_})
@@ -589,7 +614,8 @@ void TFrmCheck::S_CountClick()
 
     engine::RunSummary summary;
     std::vector<engine::RunProblem> problems;
-    const DbStatus st = runCalculation(db_, request, texts_, callbacks, tables_, summary, problems);
+    engine::AttendanceParameters used;
+    const DbStatus st = runCalculation(db_, request, texts_, callbacks, tables_, summary, problems, &used);
     QApplication::restoreOverrideCursor();
     if (st.ok() && summary.outcome != engine::RunOutcome::NoUser) {
         progress.setText(q(wording.CheckRecordProcess3));
@@ -600,6 +626,7 @@ void TFrmCheck::S_CountClick()
 
     if (st.ok()) {
         lastRequest_ = request;
+        parameters_ = std::move(used);
         runSpanFrom_ = S_Date->date().toString(QStringLiteral("yyyy-MM-dd ")) + S_Time->time().toString(QStringLiteral("HH:mm:ss"));
         runSpanTo_ = E_Date->date().toString(QStringLiteral("yyyy-MM-dd ")) + E_Time->time().toString(QStringLiteral("HH:mm:ss"));
     }
@@ -643,7 +670,8 @@ void TFrmCheck::applyRecordFilter()
     c.invalid = items[2]->isChecked();
     c.wrongType = items[3]->isChecked();
     c.byHand = items[4]->isChecked();
-    auto filter = std::make_shared<results::RecordCategoryFilter>(c, texts_);
+    auto filter = std::make_shared<const results::RecordCategoryFilter>(c, texts_);
+    recordFilter_ = filter;
     recordModel_->setFilter([this, filter](std::size_t r) { return filter->Accepts(tables_.MemRecord2.rows[r]); });
 }
 
@@ -819,6 +847,88 @@ void TFrmCheck::WhyClick(ui::ListGrid* grid)
     layout->addWidget(view);
     dialog->resize(640, 480);
     dialog->open(); // window-modal, without blocking the caller
+}
+
+void TFrmCheck::printReport(reports::ResultReport which)
+{
+    // The span of the last run: the pickers may have moved since.
+    const auto dateOf = [](const QString& spanEnd) {
+        return QDate::fromString(spanEnd.left(10), QStringLiteral("yyyy-MM-dd"));
+    };
+    reports::ReportContext context =
+        reports::contextOfRun(parameters_, params::readUnitTexts(), dateOf(runSpanFrom_), dateOf(runSpanTo_));
+    context.operatorName = operators::CZY().name;
+    reports::ResultRowFilters filters;
+    if (recordFilter_)
+        filters.memRecord2 = [filter = recordFilter_](const engine::MemRecordRow& row) {
+            return filter->Accepts(row);
+        };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const reports::ResultReportDocument report(which, tables_, context, filters);
+    QApplication::restoreOverrideCursor();
+    report::showPreview(this, report.document());
+}
+
+void TFrmCheck::printList(ui::ListGrid* grid)
+{
+    if (!grid)
+        return;
+    const report::ListPrintout which = grid == DB_Rec ? report::ListPrintout::Records
+        : grid == DB_Class                            ? report::ListPrintout::Periods
+        : grid == DB_abnor                            ? report::ListPrintout::OtherAbnormal
+                                                      : report::ListPrintout::Totals;
+    const report::GridPrintout printout(
+        *grid, report::listPrintoutTitle(QString::fromStdString(parameters_.basePar.Company), which));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const report::ReportDocument document(printout.definition(), printout.rows(), printout.variables());
+    QApplication::restoreOverrideCursor();
+    report::showPreview(this, document);
+}
+
+void TFrmCheck::DB_ClassColumn12ButtonClick()
+{
+    const int row = DB_Class->currentSourceRow();
+    if (tables_.MemUClass.empty() || row < 0)
+        return;
+    const std::size_t tableRow = periodModel_->tableRow(row);
+    const engine::MemUClassRow& period = tables_.MemUClass[tableRow];
+    const QString current = period.TAdd.str().empty() ? QStringLiteral("00:00:00") : q(period.TAdd.str());
+    const QTime time = QTime::fromString(current, QStringLiteral("HH:mm:ss"));
+    if (!time.isValid()) { // an overtime of a day or more has no time of day
+        ui::showWarning(this,
+                        texts::resource(QStringLiteral("AddTimeNotTime"),
+                                        QStringLiteral("加班时间 %1 不是一天之内的时间，不能在此修改。"))
+                            .arg(current));
+        return;
+    }
+    const std::optional<QString> chosen = TSetAddTimeForm::ask(this, time);
+    if (!chosen)
+        return;
+    const QString userid = q(period.Ucode.str());
+    // The database row first: the grid shows the new time only once it is stored.
+    const AddTimeResult result = saveAddTime(db_, {userid, q(period.UDate.str()), period.TimeID, *chosen});
+    switch (result.outcome) {
+    case AddTimeOutcome::NotANumber:
+        ui::showWarning(this,
+                        texts::resource(QStringLiteral("AddTimeNotNumber"),
+                                        QStringLiteral("员工编号 %1 不是数字，不能保存加班时间。"))
+                            .arg(userid));
+        return;
+    case AddTimeOutcome::SameNumber:
+        ui::showWarning(
+            this,
+            texts::resource(QStringLiteral("AddTimeSameNumber"),
+                            QStringLiteral("员工编号 %1 与员工编号 %2 是同一个数字，不能保存加班时间。"))
+                .arg(userid, result.otherUserid));
+        return;
+    case AddTimeOutcome::Failed:
+        ui::showWarning(this, result.status.message());
+        return;
+    case AddTimeOutcome::Saved:
+        break;
+    }
+    tables_.MemUClass[tableRow].TAdd = chosen->toStdString();
+    periodModel_->refresh();
 }
 
 void TFrmCheck::exportGrid(ui::ListGrid* grid)

@@ -7,11 +7,16 @@
 //
 // The grids are models over the screen's working tables; a run replaces their rows. The run is
 // the calculation core's, loaded as kelvork-calc loads it: the screen adds no rule of its own.
+// The four reports print the tables of the last run as the grids' filters show them, labelled
+// with that run's span; a list printout prints a grid's visible columns. The button of the
+// period grid's overtime column sets a period's overtime by hand (SetAddTimeForm, AddTimeSet).
 
 #include "calc_texts.h"
 #include "calculation_run.h"
 #include "database.h"
+#include "parameters.h"
 #include "result_model.h"
+#include "result_reports.h"
 #include "working_tables.h"
 
 #include <QDialog>
@@ -31,6 +36,10 @@ class QTabWidget;
 class QTimeEdit;
 class QToolBar;
 class QWidget;
+
+namespace kelvork::results {
+class RecordCategoryFilter;
+} // namespace kelvork::results
 
 namespace kelvork::ui {
 class DeptPicker;
@@ -103,6 +112,13 @@ public Q_SLOTS:
     void markSelected(const QString& itemName);
     void SaveClick(); // N29
     void WhyClick(ui::ListGrid* grid);
+    // The reports of PopupMenu5 (N38 totals, N39 abnormalities, N37 punches, N107 daily) in the
+    // print preview.
+    void printReport(reports::ResultReport which);
+    // The list printout of `grid` (N30, N32, N46, N51; N40 for the grid of the active tab).
+    void printList(ui::ListGrid* grid);
+    // The button of DB_ClassColumn12: the overtime of the current period row, set by hand.
+    void DB_ClassColumn12ButtonClick();
 
 protected:
     void showEvent(QShowEvent* event) override;   // FormShow
@@ -136,6 +152,10 @@ private:
     QMenu* periodFilterMenu_ = nullptr;
     QMenu* statColumnsMenu_ = nullptr;
     std::optional<engine::RunRequest> lastRequest_; // what the last run calculated, for Why?
+    // The attendance parameters of the last run (of the opening before the first run): the
+    // reports' company, leave legend and unit captions.
+    engine::AttendanceParameters parameters_;
+    std::shared_ptr<const results::RecordCategoryFilter> recordFilter_; // what DB_Rec shows
     QString runSpanFrom_;
     QString runSpanTo_;
     QString allText_;

@@ -1,15 +1,20 @@
 // Pictures of the result screen for the documentation: each tab after a run over a demonstration
-// database, and the progress window during the run.
+// database, the progress window during the run, and the overtime dialog over the period grid.
 //   frm_check_screenshot DATABASE LANGUAGE_FOLDER LANGUAGE(1|2|3) FROM(yyyy-mm-dd) TO OUT_PREFIX
-// writes OUT_PREFIX-progress.png and OUT_PREFIX-tab1.png ... OUT_PREFIX-tab4.png.
+// writes OUT_PREFIX-progress.png, OUT_PREFIX-tab1.png ... OUT_PREFIX-tab4.png and
+// OUT_PREFIX-addtime.png. The dialog is cancelled: the database is not changed.
 #include "frm_check.h"
 #include "frm_process.h"
+#include "list_grid.h"
+#include "set_add_time_form.h"
 #include "texts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -57,5 +62,44 @@ int main(int argc, char** argv)
         app.processEvents();
         ok = screen.grab().save(prefix + QStringLiteral("-tab%1.png").arg(tab + 1)) && ok;
     }
+
+    // The overtime dialog over the period grid, opened on the first period with overtime. The
+    // virtual display has no window manager: the dialog's frame and caption are drawn here.
+    screen.PageControl1->setCurrentIndex(1);
+    QAbstractItemModel* periods = screen.DB_Class->model();
+    int row = 0;
+    for (int r = 0; r < periods->rowCount(); ++r)
+        if (!periods->index(r, 11).data().toString().isEmpty()) {
+            row = r;
+            break;
+        }
+    screen.DB_Class->setCurrentIndex(periods->index(row, 11));
+    screen.DB_Class->scrollTo(periods->index(row, 11), QAbstractItemView::PositionAtCenter);
+    bool dialogTaken = false;
+    QTimer::singleShot(300, [&] {
+        auto* form = qobject_cast<check::TSetAddTimeForm*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        QPixmap picture = screen.grab();
+        QPainter painter(&picture);
+        const QPoint at = form->mapToGlobal(QPoint(0, 0)) - screen.mapToGlobal(QPoint(0, 0));
+        const int caption = 26;
+        const QRect frame(at.x() - 1, at.y() - caption - 1, form->width() + 1, form->height() + caption + 1);
+        painter.fillRect(frame, QColor(60, 90, 140));
+        painter.setPen(Qt::white);
+        QFont bold = form->font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.drawText(frame.adjusted(8, 0, 0, -form->height() - 1), Qt::AlignVCenter | Qt::AlignLeft,
+                         form->windowTitle());
+        painter.drawPixmap(at, form->grab());
+        painter.setPen(QColor(40, 40, 40));
+        painter.drawRect(frame);
+        painter.end();
+        dialogTaken = picture.save(prefix + QStringLiteral("-addtime.png"));
+        form->Button2->click();
+    });
+    screen.DB_ClassColumn12ButtonClick();
+    ok = dialogTaken && ok;
     return ok ? 0 : 1;
 }

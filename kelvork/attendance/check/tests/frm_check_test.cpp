@@ -1,17 +1,22 @@
 // The result screen driven through its named controls: a run from the screen gives, row for row,
 // what kelvork-calc gives for the same span and choice; handling marked on punches is saved all
-// or nothing; empty runs say why; a logged-in operator's "all" covers his departments only.
+// or nothing; empty runs say why; a logged-in operator's "all" covers his departments only; the
+// reports and list printouts print what the grids show; overtime set by hand is stored first.
 #include "frm_check.h"
 
 #include "calc_command.h"
 #include "calc_options.h"
+#include "cell_button_delegate.h"
 #include "demo_database.h"
 #include "dept_tree_widgets.h"
+#include "frm_preview.h"
 #include "frm_process.h"
 #include "language_check.h"
 #include "list_grid.h"
 #include "message_box.h"
+#include "report_document.h"
 #include "rights.h"
+#include "set_add_time_form.h"
 #include "sys_config.h"
 #include "test_database.h"
 #include "texts.h"
@@ -19,13 +24,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QItemSelectionModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
-#include <QProgressBar>
-#include <QTimer>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -557,6 +565,315 @@ TEST_F(FrmCheckTest, WhyShowsTheTraceOfTheChosenRowsPeriod)
     EXPECT_TRUE(punchText.contains(QString::fromStdString(punch.Timename.str())));
     EXPECT_TRUE(punchText.contains(QString::fromStdString(punch.Checktime.str()).mid(11)))
         << punchText.toStdString();
+}
+
+} // namespace
+} // namespace kelvork::check
+
+namespace kelvork::check {
+namespace {
+
+// The rows a report prints: its detail bands over all pages.
+int printedRows(const report::ReportDocument& document)
+{
+    int rows = 0;
+    for (int page = 0; page < document.pageCount(); ++page)
+        for (const report::Band& band : document.layout().bands(page))
+            rows += band.kind == report::Band::Detail ? 1 : 0;
+    return rows;
+}
+
+struct Printed {
+    QString title;
+    QStringList subtitles;
+    QStringList captions;
+    int rows = -1;
+    QString firstPage;
+};
+
+// Triggers `item` and returns what its preview shows.
+Printed printedBy(QAction* item)
+{
+    Printed printed;
+    report::ScopedPreviewHook hook([&](report::TFrmPreview& preview) {
+        const report::ReportDocument& doc = preview.document();
+        printed = {doc.layout().title(), doc.layout().subtitles(), doc.layout().captions(), printedRows(doc),
+                   doc.pageText(0)};
+    });
+    item->trigger();
+    return printed;
+}
+
+TEST_F(FrmCheckTest, EachReportPrintsTheLastRunsTablesAsTheGridsFilterThem)
+{
+    run();
+    // Normal punches hidden; the pickers moved on after the run.
+    action("N14")->setChecked(false);
+    const int shownPunches = screen_->recordModel()->rowCount();
+    ASSERT_GT(shownPunches, 0);
+    ASSERT_LT(static_cast<std::size_t>(shownPunches), screen_->tables().MemRecord2.rows.size());
+    screen_->S_Date->setDate(QDate(2026, 11, 1));
+    screen_->E_Date->setDate(QDate(2026, 11, 30));
+    const QString company = db().scalar("select Company from BasePara").toString();
+    ASSERT_FALSE(company.isEmpty());
+    // Hidden totals columns stay in the totals report: only list printouts follow the grid.
+    for (int column : {4, 6, 9})
+        screen_->DB_Count->setColumnHidden(column, true);
+
+    struct Case {
+        const char* item;
+        const char* title;
+        std::size_t rows;
+    };
+    const engine::WorkingTables& t = screen_->tables();
+    const Case cases[] = {
+        {"N38", "员工考勤统计总表", t.MemStat.table.rows.size()},
+        {"N39", "员工考勤异常表", t.MemAbnor.rows.size()},
+        {"N37", "员工考勤记录表", static_cast<std::size_t>(shownPunches)},
+        {"N107", "员工每日考勤统计表", t.MemDay.size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const Printed printed = printedBy(action(c.item));
+        EXPECT_EQ(printed.title, company + " " + QString::fromUtf8(c.title));
+        ASSERT_FALSE(printed.subtitles.isEmpty());
+        EXPECT_EQ(printed.subtitles[0], "2026-10-01 至 2026-10-10");
+        EXPECT_GT(c.rows, 0u);
+        EXPECT_EQ(printed.rows, static_cast<int>(c.rows));
+        EXPECT_TRUE(printed.firstPage.contains("制表：Admin")) << printed.firstPage.toStdString();
+    }
+    EXPECT_EQ(printedBy(action("N38")).captions.size(), 16);
+    // The daily report's day columns are labelled from the run's first day.
+    const Printed daily = printedBy(action("N107"));
+    EXPECT_TRUE(daily.captions.contains("01") && daily.captions.contains("10"));
+    EXPECT_FALSE(daily.captions.contains("11"));
+}
+
+TEST_F(FrmCheckTest, ListPrintoutsPrintTheGridsVisibleColumnsUnderTheListsTitle)
+{
+    run();
+    action("N43")->setChecked(false); // the period grid's employee number
+    const QString company = db().scalar("select Company from BasePara").toString();
+
+    struct Case {
+        const char* item;
+        int tab; // the active tab, for N40
+        const char* title;
+        ui::ListGrid* grid;
+        QStringList hidden; // captions the grid has but hides
+    };
+    const Case cases[] = {
+        {"N30", 0, "考勤记录异常情况", screen_->DB_Rec, {}},
+        {"N32", 0, "班次异常情况", screen_->DB_Class, {"员工编号"}},
+        {"N46", 0, "其他异常情况", screen_->DB_abnor, {}},
+        {"N51", 0, "考勤统计", screen_->DB_Count, {"Lsh", "自由加班"}},
+        {"N40", 1, "班次异常情况", screen_->DB_Class, {"员工编号"}},
+        {"N40", 3, "考勤统计", screen_->DB_Count, {"Lsh", "自由加班"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " tab " + std::to_string(c.tab));
+        screen_->PageControl1->setCurrentIndex(c.tab);
+        const Printed printed = printedBy(action(c.item));
+        EXPECT_EQ(printed.title, company + " " + QString::fromUtf8(c.title));
+        int visible = 0;
+        for (int column = 0; column < c.grid->model()->columnCount(); ++column)
+            visible += c.grid->isColumnHidden(column) ? 0 : 1;
+        EXPECT_EQ(printed.captions.size(), visible);
+        for (const QString& hidden : c.hidden)
+            EXPECT_FALSE(printed.captions.contains(hidden)) << hidden.toStdString();
+        EXPECT_EQ(printed.rows, c.grid->model()->rowCount());
+    }
+}
+
+// Answers the next SetAddTimeForm: records the time it offers, then sets `time` and presses OK,
+// or presses cancel when `time` is invalid.
+struct AddTimeAnswer {
+    QObject alive; // the answer is not given once this is gone
+    QString offered;
+    QStringList missingKeys;
+    bool asked = false;
+};
+
+void answerAddTime(AddTimeAnswer& answer, const QTime& time)
+{
+    QTimer::singleShot(0, &answer.alive, [&answer, time] {
+        auto* form = qobject_cast<TSetAddTimeForm*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        answer.asked = true;
+        answer.offered = form->S_Time->time().toString("HH:mm:ss");
+        answer.missingKeys = languages::missingScreenKeys(form, "SetAddTimeForm");
+        if (time.isValid()) {
+            form->S_Time->setTime(time);
+            form->Button1->click();
+        } else {
+            form->Button2->click();
+        }
+    });
+}
+
+class FrmCheckAddTime : public FrmCheckTest {
+protected:
+    // Makes the first period row of `userid` current; its row of MemUClass.
+    const engine::MemUClassRow* choosePeriodOf(const QString& userid)
+    {
+        const ResultTableModel& model = *screen_->periodModel();
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const engine::MemUClassRow& row = screen_->tables().MemUClass[model.tableRow(r)];
+            if (QString::fromStdString(row.Ucode.str()) == userid && row.TimeID != 0) {
+                screen_->DB_Class->setCurrentSourceRow(r);
+                return &row;
+            }
+        }
+        return nullptr;
+    }
+    QStringList addTimeRows()
+    {
+        QStringList out;
+        Query q = db().query("select Userid, [date], TimeID, AddTime from AddTimeSet order by [date]");
+        while (q.next())
+            out << QStringList {q.text("Userid"), q.text("date"), q.text("TimeID"), q.text("AddTime")}.join(
+                '|');
+        return out;
+    }
+    QString firstUserid() { return db().scalar("select min(Userid) from Userinfo").toString(); }
+};
+
+TEST_F(FrmCheckAddTime, TheButtonStoresTheTimeThenShowsItAndASecondEntryReplacesIt)
+{
+    const QString userid = firstUserid();
+    run();
+    const engine::MemUClassRow* period = choosePeriodOf(userid);
+    ASSERT_TRUE(period);
+    const engine::MemUClassRow computed = *period;
+    const QString row = QString::number(userid.toInt()) + "|" + QString::fromStdString(period->UDate.str()) +
+        "|" + QString::number(period->TimeID) + "|";
+
+    // The column's button, clicked with the mouse.
+    AddTimeAnswer first;
+    answerAddTime(first, QTime(2, 30));
+    ui::ListGrid* grid = screen_->DB_Class;
+    const QRect cell = grid->visualRect(grid->currentIndex().siblingAtColumn(11));
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellButtonDelegate::buttonRect(cell).center());
+    ASSERT_TRUE(first.asked);
+    EXPECT_EQ(first.offered,
+              computed.TAdd.str().empty() ? "00:00:00" : QString::fromStdString(computed.TAdd.str()));
+    EXPECT_TRUE(first.missingKeys.isEmpty()) << first.missingKeys.join('\n').toStdString();
+    EXPECT_EQ(period->TAdd.str(), "02:30:00");
+    EXPECT_EQ(grid->currentIndex().siblingAtColumn(11).data().toString(), "02:30:00");
+    EXPECT_EQ(addTimeRows(), QStringList {row + "02:30:00"});
+
+    AddTimeAnswer second;
+    answerAddTime(second, QTime(3, 0));
+    screen_->DB_ClassColumn12ButtonClick();
+    EXPECT_EQ(second.offered, "02:30:00");
+    EXPECT_EQ(period->TAdd.str(), "03:00:00");
+    EXPECT_EQ(addTimeRows(), QStringList {row + "03:00:00"});
+
+    AddTimeAnswer cancelled;
+    answerAddTime(cancelled, QTime());
+    screen_->DB_ClassColumn12ButtonClick();
+    EXPECT_TRUE(cancelled.asked);
+    EXPECT_EQ(period->TAdd.str(), "03:00:00");
+    EXPECT_EQ(addTimeRows(), QStringList {row + "03:00:00"});
+    EXPECT_TRUE(messages_.shown.empty());
+
+    // The calculation does not read the entries: a run shows the computed overtime again.
+    run();
+    period = choosePeriodOf(userid);
+    ASSERT_TRUE(period);
+    EXPECT_EQ(period->TAdd, computed.TAdd);
+}
+
+TEST_F(FrmCheckAddTime, AnEntryThatCannotBeStoredLeavesTheOvertimeAsItWas)
+{
+    const QString userid = firstUserid();
+    struct Case {
+        const char* name;
+        std::function<void(QString& shownUserid)> prepare;
+        QString message;
+    };
+    const Case cases[] = {
+        {"not a number",
+         [&](QString& shown) {
+             // The employee, his schedule and punches under a number with a letter.
+             for (const char* table : {"Userinfo", "Usershift", "UserTempshift", "UserLeave", "Checkinout"})
+                 ASSERT_TRUE(db().exec(QString("update %1 set Userid='A12' where Userid=:U").arg(table),
+                                       {{"U", userid}})
+                                 .ok());
+             shown = "A12";
+         },
+         "员工编号 A12 不是数字，不能保存加班时间。"},
+        {"same number as another",
+         [&](QString& shown) {
+             ASSERT_TRUE(db().exec("insert into Userinfo (Userid, Name, Deptid) values (:U, 'Z', 1)",
+                                   {{"U", "0" + userid}})
+                             .ok());
+             shown = userid;
+         },
+         QString("员工编号 %1 与员工编号 0%1 是同一个数字，不能保存加班时间。").arg(userid)},
+        {"database refuses",
+         [&](QString& shown) {
+             ASSERT_TRUE(db().exec("drop table AddTimeSet").ok());
+             shown = userid;
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString shown;
+        c.prepare(shown);
+        run();
+        const engine::MemUClassRow* period = choosePeriodOf(shown);
+        ASSERT_TRUE(period);
+        const std::string before = period->TAdd.str();
+        messages_.shown.clear();
+        AddTimeAnswer answer;
+        answerAddTime(answer, QTime(5, 0));
+        screen_->DB_ClassColumn12ButtonClick();
+        EXPECT_TRUE(answer.asked);
+        EXPECT_EQ(period->TAdd.str(), before);
+        ASSERT_EQ(messages_.shown.size(), 1u);
+        EXPECT_EQ(messages_.shown[0].first, ui::MessageKind::Warning);
+        if (!c.message.isEmpty())
+            EXPECT_EQ(messages_.shown[0].second, c.message);
+        else
+            EXPECT_FALSE(messages_.shown[0].second.isEmpty());
+        const std::string name = c.name;
+        if (name != "database refuses") {
+            EXPECT_TRUE(addTimeRows().isEmpty());
+        }
+        // Undo for the next case.
+        if (name == "not a number") {
+            for (const char* table : {"Userinfo", "Usershift", "UserTempshift", "UserLeave", "Checkinout"})
+                ASSERT_TRUE(db().exec(QString("update %1 set Userid=:U where Userid='A12'").arg(table),
+                                      {{"U", userid}})
+                                .ok());
+        }
+        if (name == "same number as another") {
+            ASSERT_TRUE(db().exec("delete from Userinfo where Userid=:U", {{"U", "0" + userid}}).ok());
+        }
+    }
+
+    // An overtime of a day or more (an overtime period that long) has no time of day for the
+    // picker: the operator is told so and nothing opens or changes.
+    ASSERT_TRUE(db().exec("create table AddTimeSet (Userid integer, [date] varchar(10), TimeID integer, "
+                          "AddTime varchar(20))")
+                    .ok());
+    run();
+    auto* period = const_cast<engine::MemUClassRow*>(choosePeriodOf(userid));
+    ASSERT_TRUE(period);
+    period->TAdd = "25:30:00";
+    messages_.shown.clear();
+    AddTimeAnswer answer;
+    answerAddTime(answer, QTime(5, 0));
+    screen_->DB_ClassColumn12ButtonClick();
+    EXPECT_FALSE(answer.asked);
+    EXPECT_EQ(period->TAdd.str(), "25:30:00");
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].second, "加班时间 25:30:00 不是一天之内的时间，不能在此修改。");
+    EXPECT_TRUE(addTimeRows().isEmpty());
 }
 
 } // namespace
