@@ -6,9 +6,12 @@
 
 #include "operator_seams.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -47,8 +50,31 @@ public:
     // item is disabled or has no screen): one screen opening another through the menu's rules.
     virtual void openScreen(const QString& itemName) { (void)itemName; }
 
+    // What a screen opened from a row of another one shows first: that row's employee and day.
+    struct Preset {
+        QString userid;
+        QDate date;
+    };
+    // Opens item `itemName` as openScreen() does, its opener finding `preset` through presetFor()
+    // while it opens; a screen opened from the menu finds none.
+    void openScreenOn(const QString& itemName, const Preset& preset)
+    {
+        preset_ = {itemName, preset};
+        openScreen(itemName);
+        preset_.reset();
+    }
+    std::optional<Preset> presetFor(const QString& itemName) const
+    {
+        if (preset_ && preset_->first == itemName)
+            return preset_->second;
+        return std::nullopt;
+    }
+
     // Replaces the items below the last fixed item of menu `menuName` with `entries`, in order.
     virtual void setMenuTail(const QString& menuName, std::vector<MenuEntry> entries) = 0;
+
+private:
+    std::optional<std::pair<QString, Preset>> preset_;
 };
 
 } // namespace kelvork

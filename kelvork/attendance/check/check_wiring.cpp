@@ -20,12 +20,19 @@ void wire(ScreenRegistry& program, TDM& dm)
         if (!*screen) {
             *screen = std::make_unique<TFrmCheck>(dm.db(), parent);
             // The handling commands open the screens of their menu items.
-            (*screen)->openHandling = [&program](const QString& command) {
+            (*screen)->openHandling = [&program, screen](const QString& command) {
                 static const QHash<QString, const char*> items = {{"N102", menu::kForgottenPunches},
                                                                   {"N103", menu::kGroupLateEarly},
                                                                   {"N52", menu::kLeaves},
                                                                   {"N105", menu::kRecordEditLog}};
-                if (const char* item = items.value(command))
+                const char* item = items.value(command);
+                if (!item)
+                    return;
+                // Forgotten punches and leaves open on the employee and day of the current period.
+                const auto current = (*screen)->currentPeriodEmployee();
+                if (current && (command == QLatin1String("N102") || command == QLatin1String("N52")))
+                    program.openScreenOn(QLatin1String(item), {current->first, current->second});
+                else
                     program.openScreen(QLatin1String(item));
             };
         }

@@ -885,6 +885,15 @@ void TFrmCheck::printList(ui::ListGrid* grid)
     report::showPreview(this, document);
 }
 
+std::optional<std::pair<QString, QDate>> TFrmCheck::currentPeriodEmployee() const
+{
+    const int row = DB_Class->currentSourceRow();
+    if (tables_.MemUClass.empty() || row < 0)
+        return std::nullopt;
+    const engine::MemUClassRow& period = tables_.MemUClass[periodModel_->tableRow(row)];
+    return std::pair {q(period.Ucode.str()), QDate::fromString(q(period.UDate.str()), Qt::ISODate)};
+}
+
 void TFrmCheck::DB_ClassColumn12ButtonClick()
 {
     const int row = DB_Class->currentSourceRow();

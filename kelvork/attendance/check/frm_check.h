@@ -20,11 +20,13 @@
 #include "working_tables.h"
 
 #include <QDialog>
+#include <QDate>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QComboBox;
@@ -69,6 +71,9 @@ public:
     // Opens a handling screen by the name of its command (N102 forgotten punches, N103 group late
     // arrival / early departure, N52 leaves, N105 the record edit log), after the rights check.
     std::function<void(const QString& command)> openHandling;
+    // The employee number and day of the period row the operator stands on, for the handling
+    // screens that open on it (N102, N52); nothing before a run or without a current row.
+    std::optional<std::pair<QString, QDate>> currentPeriodEmployee() const;
     // The progress window of the run in progress, else nullptr.
     ui::TFrmProcess* progressWindow() const { return progress_; }
 

@@ -5,12 +5,22 @@
 #include "menu_items.h"
 #include "screen_registry.h"
 
+#include <QDateEdit>
+
 namespace kelvork::leaves {
 
 void wire(ScreenRegistry& program, TDM& dm)
 {
-    program.registerScreen(QString::fromLatin1(menu::kLeaves), [&dm](QWidget* parent) {
+    program.registerScreen(QString::fromLatin1(menu::kLeaves), [&dm, &program](QWidget* parent) {
         TFrmFree screen(dm.db(), parent);
+        // Opened from the result screen: on the employee and day of its current period.
+        if (const auto preset = program.presetFor(QString::fromLatin1(menu::kLeaves))) {
+            screen.chooseEmployee(preset->userid);
+            if (preset->date.isValid()) {
+                screen.Sdate->setDate(preset->date);
+                screen.Edate->setDate(preset->date);
+            }
+        }
         screen.exec();
     });
 }

@@ -27,6 +27,12 @@ public:
     void refreshRights() override { }
     void reloadLoggedInState() override { ++reloads; }
     void setMenuTail(const QString&, std::vector<MenuEntry>) override { }
+    // Opens the item's screen at once (no menu, so no rights between).
+    void openScreen(const QString& item) override
+    {
+        if (const auto it = screens.find(item); it != screens.end())
+            it->second(nullptr);
+    }
 
     std::map<QString, Opener> screens;
     std::vector<std::function<void()>> hooks;

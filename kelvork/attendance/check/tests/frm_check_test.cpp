@@ -522,6 +522,21 @@ TEST_F(FrmCheckTest, TheSelectionIsRememberedAcrossOpenings)
 
 // Why? on a late period shows that period's trace, in the interface language, with the lateness
 // figure; on a punch it shows the period the punch was given to.
+TEST_F(FrmCheckTest, HandlingScreensOpenOnTheCurrentPeriodsEmployeeAndDay)
+{
+    EXPECT_FALSE(screen_->currentPeriodEmployee()); // nothing before a run
+    run();
+    ResultTableModel& periods = *screen_->periodModel();
+    ASSERT_GT(periods.rowCount(), 1);
+    const int last = periods.rowCount() - 1;
+    screen_->DB_Class->setCurrentSourceRow(last);
+    const engine::MemUClassRow& period = screen_->tables().MemUClass[periods.tableRow(last)];
+    const auto current = screen_->currentPeriodEmployee();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->first.toStdString(), period.Ucode.str());
+    EXPECT_EQ(current->second.toString(Qt::ISODate).toStdString(), period.UDate.str());
+}
+
 TEST_F(FrmCheckTest, WhyShowsTheTraceOfTheChosenRowsPeriod)
 {
     run();

@@ -1,5 +1,6 @@
 // The forgotten-punch screen: the punch and its log row together, once per choice, only for the
-// operator's employees; its restore through the edit log; its texts and menu item.
+// operator's employees; its restore through the edit log; its texts and menu item; its opening on
+// a result row's employee and day.
 #include "frm_finout.h"
 
 #include "dept_tree_widgets.h"
@@ -10,11 +11,16 @@
 #include "personnel_fixture.h"
 #include "recording_registry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using namespace kelvork;
 using kelvork::finout::TFrmFInout;
@@ -170,6 +176,32 @@ TEST_F(FrmFInout, TextsAndMenuItem)
     testsupport::RecordingRegistry program;
     finout::wire(program, dm_);
     EXPECT_EQ(testsupport::openedBy(program, menu::kForgottenPunches), "FrmFInout");
+}
+
+TEST_F(FrmFInout, OpenedOnAResultRowItShowsThatEmployeeAndDay)
+{
+    login("A1ZA2ZA3ZA4Z");
+    config::selinfo().dept = "财务部";
+    testsupport::RecordingRegistry program;
+    finout::wire(program, dm_);
+    const auto shown = [&](const std::function<void()>& open) {
+        QString userid;
+        QDate date;
+        QTimer::singleShot(0, [&] {
+            if (auto* screen = qobject_cast<TFrmFInout*>(QApplication::activeModalWidget())) {
+                userid = screen->U_Code->currentData().toString();
+                date = screen->U_date->date();
+                screen->close();
+            }
+        });
+        open();
+        return std::pair {userid, date};
+    };
+    const QString item = QString::fromLatin1(menu::kForgottenPunches);
+    EXPECT_EQ(shown([&] { program.openScreenOn(item, {"2", QDate(2024, 3, 7)}); }),
+              std::pair(QString("2"), QDate(2024, 3, 7)));
+    // The preset is for that opening only.
+    EXPECT_NE(shown([&] { program.openScreen(item); }).second, QDate(2024, 3, 7));
 }
 
 } // namespace
