@@ -68,4 +68,16 @@ grep -q "$scratch/xdg/kelvork/Rud2003.db" <<<"$out" || {
   echo "the installed termdesk did not use the user's data folder: $out" >&2
   exit 1
 }
+
+# A program folder without language files (a --home of its own) reads the installed ones: the
+# English report of an empty database is written without the warning of built-in texts.
+mkdir -p "$scratch/home"
+"$root/bin/kelvork-calc" --db "$scratch/home/Rud2003.db" --init
+report=$(KELVORK_HOME="$scratch/home" QT_QPA_PLATFORM=offscreen "$root/bin/kelvork-report" \
+  --db "$scratch/home/Rud2003.db" --from 2026-11-01 --to 2026-11-30 --report totals --lang en \
+  --out "$scratch/home/totals.pdf" 2>&1) || { echo "kelvork-report failed: $report" >&2; exit 1; }
+if grep -q "no language file" <<<"$report"; then
+  echo "the installed language files were not found: $report" >&2
+  exit 1
+fi
 echo "install: ${#expected[@]} files checked, 5 programs started"
