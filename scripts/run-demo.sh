@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds Kelvork and starts it on a fresh demo database in demo/.
-# Without a display it starts a virtual one (Xvfb), so the command also works on a bare server.
+# Sets up the machine, builds Kelvork and starts it on a fresh demo database in demo/, whose last
+# month of punches two simulated terminals hand over to `termdesk --collect` first (see
+# scripts/demo-fill.sh). Without a display it starts a virtual one (Xvfb), so the command also
+# works on a bare server. KELVORK_DEMO_NO_GUI=1 stops after the collecting.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -8,15 +10,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 demo=${KELVORK_DEMO_DIR:-$root/demo}
 rm -rf "$demo"
-mkdir -p "$demo"
-if [ -x "$root/build/bin/kelvork-demo" ]; then
-  "$root/build/bin/kelvork-demo" --db "$demo/Rud2003.db" --employees "${KELVORK_DEMO_EMPLOYEES:-200}" --days 62 \
-    --lang "${KELVORK_DEMO_LANG:-chs}"
-fi
+"$root/scripts/demo-fill.sh" "$root/build/bin" "$demo"
 # The fingerprint tab on the simulated scanner over a folder of synthetic finger images.
 if [ -x "$root/build/bin/kelvork-finger-images" ]; then
   "$root/build/bin/kelvork-finger-images" "$demo/FingerImages" 3 3
   printf '[Fingerprint]\r\nScanner=simulated\r\nImageFolder=FingerImages\r\n' >>"$demo/Pendrix.dat"
+fi
+if [ "${KELVORK_DEMO_NO_GUI:-0}" = "1" ]; then
+  echo "run-demo: the demo is ready in $demo"
+  exit 0
 fi
 
 run=("$root/build/bin/kelvork" --home "$demo")

@@ -11,6 +11,10 @@ werror=()
 
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}"
 (cd "$root/build" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+# The Debian package of the same build; KELVORK_PACKAGE_APT=1 (as root) also installs it with apt.
+package_apt=()
+[ "${KELVORK_PACKAGE_APT:-0}" = "1" ] && package_apt=(--apt)
+"$root/scripts/test-package.sh" "$root/build" "${package_apt[@]}"
 
 if [ "${KELVORK_SKIP_SANITIZERS:-0}" != "1" ]; then
   # Termlink's threads and the calculation core's under the thread sanitizer (without the Qt

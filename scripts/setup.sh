@@ -19,6 +19,9 @@ packages=(
   xvfb xauth x11-utils imagemagick fonts-noto-cjk fonts-dejavu-core fonts-wqy-microhei poppler-utils
   # databases: command-line SQLite, PostgreSQL server for the shared-database tests
   sqlite3 postgresql
+  # installation and the Debian package: icons rendered from their drawings, the desktop entries
+  # and AppStream metadata checked, the package's dependencies found by dpkg-shlibdeps
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

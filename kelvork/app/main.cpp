@@ -12,8 +12,32 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kelvork [--home DIR]\n"
+    "  Starts Kelvork on the database of DIR/Pendrix.dat. The program folder is DIR, else\n"
+    "  KELVORK_HOME, else the program's own folder when it may be written to and is not an\n"
+    "  installation's, else the user's data folder ($XDG_DATA_HOME/kelvork).\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // Answered before any window or lock: an installation is checked from a terminal this way.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("kelvork %s\n", KELVORK_VERSION);
+            return 0;
+        }
+    }
     // Before anything appears: a second copy ends silently.
     kelvork::shell::SingleInstanceLock lock;
     if (!lock.acquired())

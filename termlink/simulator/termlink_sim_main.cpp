@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "state_file.h"
 #include "terminal_simulator.h"
 
 namespace {
@@ -30,6 +31,8 @@ const char* kUsage =
     "  --tcp PORT           connect to the library's server on 127.0.0.1:PORT\n"
     "  --records N          N stored clocking records with full 19-character times\n"
     "  --persons N          N enrolled persons, each with a template for finger 0\n"
+    "  --state FILE         persons (P, number, name) and records (R, person, time, value)\n"
+    "                       from a tab-separated file\n"
     "  --silent             answer nothing\n"
     "  --split              write each reply in two pieces\n"
     "  --pieces N           write replies in pieces of N bytes\n"
@@ -63,6 +66,7 @@ int usage(const char* problem) {
 int main(int argc, char** argv) {
   std::optional<unsigned long long> sno, tcpPort, records, persons;
   bool pty = false, untilEof = false;
+  std::string stateFile;
   termsim::SimOptions options;
   options.reconnect = true;
   for (int i = 1; i < argc; ++i) {
@@ -84,6 +88,10 @@ int main(int argc, char** argv) {
       if (!value(records)) return usage("--records needs a count");
     } else if (a == "--persons") {
       if (!value(persons)) return usage("--persons needs a count");
+    } else if (a == "--state") {
+      if (!next) return usage("--state needs a file");
+      stateFile = next;
+      ++i;
     } else if (a == "--silent") {
       options.silent = true;
     } else if (a == "--split") {
@@ -145,6 +153,16 @@ int main(int argc, char** argv) {
                      true);
   if (records) terminal->fillRecords(*records);
   if (persons) terminal->fillPersons(*persons);
+  if (!stateFile.empty()) {
+    termsim::StateFile state;
+    std::string error;
+    if (!termsim::readStateFile(stateFile, state, error)) {
+      std::fprintf(stderr, "termlink-sim: %s\n", error.c_str());
+      return 2;
+    }
+    if (!state.persons.empty()) terminal->setPersons(std::move(state.persons));
+    for (auto& record : state.records) terminal->addRecord(std::move(record));
+  }
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);

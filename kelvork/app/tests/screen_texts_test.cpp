@@ -9,7 +9,11 @@
 #include "sys_config.h"
 #include "texts.h"
 #include "apply_texts.h"
+#include "ini_file.h"
+#include "language_files.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +38,34 @@ TEST(ScreenTexts, LanguageFilesHoldTheShellScreensKeys)
     EXPECT_EQ(languages::missingScreenKeys(&about, "FrmAbout").join("\n").toStdString(), "");
     shell::TFrmDataLink link(config::defaultConnectionString(home.path() + u'/'));
     EXPECT_EQ(languages::missingScreenKeys(&link, "FrmDataLink").join("\n").toStdString(), "");
+}
+
+// A program folder given with --home holds no language files: the window takes the chosen
+// language's texts from the installation's folder, not the built-in Chinese ones.
+TEST(ScreenTexts, AProgramFolderWithoutLanguageFilesShowsTheInstalledLanguage)
+{
+    QTemporaryDir home;
+    {
+        QFile f(config::configFilePath(home.path() + u'/'));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[SYSCONTROL]\r\nLanguage=2\r\n");
+    }
+    config::setProgramFolder(home.path() + u'/');
+    texts::setSharedLanguageFolders({languages::sourceFolder()}); // stands in for share/kelvork/languages
+    ui::ScopedMessageBoxHook hook([](ui::MessageKind, const QString&, const QString&) { return true; });
+    const IniFile english(QDir(languages::sourceFolder()).filePath("Kelvork.en"));
+    const QString exitCaption = english.value("Frmmain", "X1.Caption");
+    ASSERT_FALSE(exitCaption.isEmpty());
+    TDM dm;
+    {
+        shell::Frmmain w(dm);
+        ASSERT_TRUE(w.FormCreate());
+        w.show(); // the window takes its texts when shown
+        EXPECT_EQ(w.findChild<QAction*>("X1")->text(), exitCaption);
+    }
+    dm.close();
+    texts::setSharedLanguageFolders({});
+    texts::configure(home.path(), 1);
 }
 
 // In every language each menu, and the menu bar, gives each access key (the letter after '&') to

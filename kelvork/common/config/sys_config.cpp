@@ -1,6 +1,7 @@
 #include "sys_config.h"
 
 #include "ini_file.h"
+#include "install_layout.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,7 +40,7 @@ QString g_programFolder;
 } // namespace
 
 QString resolveProgramFolder(const QStringList& arguments, const QString& envHome,
-                             const QString& executableFolder)
+                             const QString& executableFolder, const QString& userDataFolder)
 {
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
@@ -50,7 +51,15 @@ QString resolveProgramFolder(const QStringList& arguments, const QString& envHom
     }
     if (!envHome.isEmpty())
         return withTrailingSlash(envHome);
-    return withTrailingSlash(executableFolder);
+    if (QFileInfo(executableFolder).isWritable() && !isInstalledProgramFolder(executableFolder))
+        return withTrailingSlash(executableFolder);
+    return withTrailingSlash(userDataFolder);
+}
+
+QString resolveProgramFolder(const QStringList& arguments, const QString& envHome,
+                             const QString& executableFolder)
+{
+    return resolveProgramFolder(arguments, envHome, executableFolder, userDataFolder());
 }
 
 const QString& programFolder() { return g_programFolder; }

@@ -16,7 +16,12 @@ inline constexpr const char* kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
 // The program folder, always absolute and with a trailing '/': the folder given by `--home DIR`
 // (or `--home=DIR`) in `arguments`, else the environment value `envHome` (KELVORK_HOME), else
-// `executableFolder`. Pure: creates nothing.
+// `executableFolder` when it is writable and not an installation's bin/ folder, else
+// `userDataFolder` (an installed program keeps its database with the user, not in the prefix; as
+// root a system bin/ is writable, yet no database belongs there). Creates nothing.
+QString resolveProgramFolder(const QStringList& arguments, const QString& envHome,
+                             const QString& executableFolder, const QString& userDataFolder);
+// The same with the user's data folder of install_layout.h.
 QString resolveProgramFolder(const QStringList& arguments, const QString& envHome,
                              const QString& executableFolder);
 

@@ -1,6 +1,7 @@
 #include "texts.h"
 
 #include "ini_file.h"
+#include "language_files.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -111,7 +112,8 @@ TFontSet readFontSet()
 
 QString languageFilePath()
 {
-    return state().programFolder + QStringLiteral("Kelvork") + languageExtension(state().language);
+    // The program folder's own file first, then the installed one (language_files.h).
+    return findLanguageFile(QStringLiteral("Kelvork"), state().language, state().programFolder);
 }
 
 int language() { return state().language; }

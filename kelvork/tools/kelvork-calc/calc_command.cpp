@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc_run.h"
+#include "install_layout.h"
 #include "language_section.h"
 #include "schema.h"
 #include "startup_rows.h"
@@ -85,11 +86,21 @@ int Init(const CalcOptions& o, std::ostream& err)
     return kExitOk;
 }
 
-// The words of a trace from the language file of `lang` beside the program; a key the file lacks or
-// leaves empty keeps its built-in text.
+// The language file of `lang` an installed program ships (share/kelvork/languages/), else the one
+// beside the program (a build tree).
+std::string LanguageFileOf(const std::string& lang)
+{
+    const QString name = QStringLiteral("Kelvork.") + QString::fromStdString(lang);
+    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString installed = config::installedDataFolder(beside) + QStringLiteral("languages/") + name;
+    return (QFileInfo(installed).isFile() ? installed : beside + name).toStdString();
+}
+
+// The words of a trace from the language file of `lang`; a key the file lacks or leaves empty keeps
+// its built-in text.
 results::TraceTexts TraceTextsOf(const std::string& lang)
 {
-    const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/Kelvork." + lang;
+    const std::string path = LanguageFileOf(lang);
     const auto values = ReadLanguageSection(path, "CalcTrace");
     return results::TraceTexts::FromLookup([&](std::string_view section, std::string_view key, std::string_view builtIn) {
         if (section == "CalcTrace") {

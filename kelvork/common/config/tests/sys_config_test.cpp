@@ -1,11 +1,14 @@
 // Pendrix.dat: every default, the Language-dependent ClassShiftType, garbage lines, the program
 // folder rule and the OPTIONS round trip.
 #include "ini_file.h"
+#include "install_layout.h"
 #include "sys_config.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace kelvork::config;
 
@@ -109,9 +112,66 @@ TEST(SysConfig, SelectionRoundTripKeepsOtherLines)
 
 TEST(SysConfig, ProgramFolderRule)
 {
-    EXPECT_EQ(resolveProgramFolder({"kelvork", "--home", "/srv/att"}, "/env/home", "/opt/k"), "/srv/att/");
-    EXPECT_EQ(resolveProgramFolder({"kelvork", "--home=/srv/att/"}, "/env/home", "/opt/k"), "/srv/att/");
-    EXPECT_EQ(resolveProgramFolder({"kelvork"}, "/env/home", "/opt/k"), "/env/home/");
-    EXPECT_EQ(resolveProgramFolder({"kelvork"}, "", "/opt/k"), "/opt/k/");
-    EXPECT_EQ(resolveProgramFolder({"kelvork", "--home"}, "", "/opt/k"), "/opt/k/");
+    QTemporaryDir writable; // a build tree or a copied folder: the program keeps its files there
+    const QString exe = writable.path();
+    const QString user = "/home/u/.local/share/kelvork/";
+    struct Case {
+        QStringList arguments;
+        QString envHome;
+        QString executableFolder;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{"kelvork", "--home", "/srv/att"}, "/env/home", exe, "/srv/att/"},
+        {{"kelvork", "--home=/srv/att/"}, "/env/home", exe, "/srv/att/"},
+        {{"kelvork"}, "/env/home", exe, "/env/home/"},
+        {{"kelvork"}, "/env/home", "/usr/bin", "/env/home/"},
+        {{"kelvork"}, "", exe, exe + "/"},
+        {{"kelvork", "--home"}, "", exe, exe + "/"},
+        // A folder the user cannot write (here one that does not exist): the user's data folder.
+        {{"kelvork"}, "", "/nonexistent/prefix/bin", user},
+        {{"kelvork", "--home", "/srv/att"}, "", "/nonexistent/prefix/bin", "/srv/att/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resolveProgramFolder(c.arguments, c.envHome, c.executableFolder, user), c.expected)
+            << c.arguments.join(' ').toStdString() << " env=" << c.envHome.toStdString()
+            << " exe=" << c.executableFolder.toStdString();
+}
+
+TEST(SysConfig, AnInstalledProgramKeepsItsDataWithTheUserEvenWhenItsFolderIsWritable)
+{
+    // A prefix the current user can write (root writes /usr/bin too): bin/ beside share/kelvork/.
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath("bin"));
+    const QString bin = prefix.path() + "/bin";
+    const QString user = prefix.path() + "/home/.local/share/kelvork/";
+    EXPECT_EQ(resolveProgramFolder({"kelvork"}, "", bin, user), bin + "/");
+    ASSERT_TRUE(QDir(installedDataFolder(bin)).mkpath("."));
+    EXPECT_TRUE(installedDataFolder(bin).startsWith(prefix.path() + "/"));
+    EXPECT_EQ(resolveProgramFolder({"kelvork"}, "", bin, user), user);
+    EXPECT_EQ(resolveProgramFolder({"kelvork", "--home", prefix.path()}, "", bin, user), prefix.path() + "/");
+}
+
+TEST(SysConfig, AFolderWithoutWriteAccessIsNotTheProgramFolder)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes every folder";
+    QTemporaryDir prefix;
+    const QString bin = prefix.path() + "/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_EQ(resolveProgramFolder({"kelvork"}, "", bin, "/u/data/"), "/u/data/");
+    QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(SysConfig, UserDataFolderFollowsXdgDataHome)
+{
+    QTemporaryDir home;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    EXPECT_EQ(userDataFolder(), home.path() + "/kelvork/");
+    if (saved.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", saved);
 }
