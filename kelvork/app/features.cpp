@@ -2,6 +2,7 @@
 // missing here is missing from the program, and one whose library is missing does not build.
 #include "feature_list.h"
 
+#include "browser_wiring.h"
 #include "check_wiring.h"
 #include "holidays_wiring.h"
 #include "in_user_wiring.h"
@@ -40,6 +41,9 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
 
     // Exceptions: leaves and business trips (Q1, PNG_Free).
     leaves::wire(program, dm);
+
+    // Attendance records: the record browser (R2, PNG_Record).
+    records::browser::wire(program, dm);
 
     // Data maintenance: the employee import (M2), the punch import (I1); clearing expired data
     // (C3), compaction (Y1), backup (B3), initialisation (X2).
