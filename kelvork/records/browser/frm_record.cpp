@@ -156,9 +156,11 @@ TFrmRecord::TFrmRecord(Database& db, ScreenRegistry* program, QWidget* parent)
                      QStringLiteral("DB_RecordColumn3"), QStringLiteral("DB_RecordColumn4"),
                      QStringLiteral("DB_RecordColumn5"), QStringLiteral("DB_RecordColumn6"),
                      QStringLiteral("DB_RecordColumn7")});
-    const int widths[] = {90, 96, 80, 146, 96, 88};
+    // The designed widths, with room for a department and a name as long as English ones run.
+    const int widths[] = {120, 96, 110, 146, 96, 88};
     for (int c = 0; c < 6; ++c)
         DB_Record->setColumnWidth(c, widths[c]);
+    DB_Record->horizontalHeader()->setStretchLastSection(true);
     DB_Record->verticalHeader()->setDefaultSectionSize(DB_Record->fontMetrics().height() + 6);
     DB_Record->setListName(kListName);
 
@@ -363,14 +365,12 @@ void TFrmRecord::S_ReportClick()
     report::FunctionRowSource rows(recordReportColumns(), m.rowCount(), [&m](int r, int c) -> QVariant {
         switch (c) {
         case 0:
-            return m.index(r, PunchListModel::UseridIntColumn).data();
-        case 1:
             return m.deptname(r);
-        case 2:
+        case 1:
             return m.username(r);
-        case 3:
+        case 2:
             return m.userid(r);
-        case 4:
+        case 3:
             return m.checkTime(r);
         default:
             return m.typeText(r);

@@ -20,8 +20,8 @@ QString sourceText(const char* key, const QString& defaultText)
 
 QStringList recordReportColumns()
 {
-    return {QStringLiteral("Userid_int"), QStringLiteral("Deptname"),  QStringLiteral("Username"),
-            QStringLiteral("Userid"),     QStringLiteral("CheckTime"), QStringLiteral("Typename")};
+    return {QStringLiteral("Deptname"), QStringLiteral("Username"), QStringLiteral("Userid"),
+            QStringLiteral("CheckTime"), QStringLiteral("Typename")};
 }
 
 report::ReportDefinition recordReportDefinition()
@@ -33,8 +33,10 @@ report::ReportDefinition recordReportDefinition()
     def.fields = {
         Field {.column = QStringLiteral("CheckTime"), .caption = QStringLiteral("[TimeCaption]"), .width = 3},
         Field {.column = QStringLiteral("Typename"), .caption = QStringLiteral("[TypeCaption]"), .width = 2}};
+    // One group per employee number as stored: grouping by the number as an integer would merge
+    // "0123" with "123", and every number that is not an integer into one group.
     def.grouping = report::Grouping {
-        .keyColumn = QStringLiteral("Userid_int"),
+        .keyColumn = QStringLiteral("Userid"),
         .headerColumns = {QStringLiteral("Deptname"), QStringLiteral("Username"), QStringLiteral("Userid")},
         .footerCaption = QStringLiteral("[Cell101] [Count]")};
     def.pageFooter = report::standardPageFooter(QStringLiteral("[Cell1]    [Cell2]"));

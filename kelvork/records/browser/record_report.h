@@ -15,7 +15,7 @@ namespace kelvork::records::browser {
 // Columns of the rows the report reads.
 QStringList recordReportColumns();
 
-// The report over rows named as recordReportColumns() names them, grouped by Userid_int.
+// The report over rows named as recordReportColumns() names them, one group per Userid.
 report::ReportDefinition recordReportDefinition();
 
 // Cell100 (company and title), Cell101 (count caption), Cell1 (operator), Cell2 (the span: the

@@ -1,6 +1,7 @@
 // A picture of the record browser for the documentation: a search over a span of a demonstration
-// database at the root department, as an operator who sees every department.
-//   frm_record_screenshot DATABASE LANGUAGE_FOLDER LANGUAGE(1|2|3) FROM(yyyy-mm-dd) TO OUT.png
+// database at the root department, as an operator who sees every department, and its printout.
+//   frm_record_screenshot DATABASE LANGUAGE_FOLDER LANGUAGE(1|2|3) FROM(yyyy-mm-dd) TO OUT.png [REPORT.png]
+#include "frm_preview.h"
 #include "frm_record.h"
 #include "rights.h"
 #include "texts.h"
@@ -16,7 +17,7 @@ using namespace kelvork;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 7) {
+    if (argc != 7 && argc != 8) {
         std::fprintf(stderr,
                      "usage: frm_record_screenshot DATABASE LANGUAGE_FOLDER LANGUAGE FROM TO OUT.png\n");
         return 2;
@@ -37,5 +38,17 @@ int main(int argc, char** argv)
     screen.E_Date->setDate(QDate::fromString(QString::fromLocal8Bit(argv[5]), Qt::ISODate));
     screen.S_Search->click();
     app.processEvents();
-    return screen.grab().save(QString::fromLocal8Bit(argv[6])) ? 0 : 1;
+    bool ok = screen.grab().save(QString::fromLocal8Bit(argv[6]));
+    if (argc == 8) {
+        bool previewed = false;
+        report::ScopedPreviewHook preview([&](report::TFrmPreview& p) {
+            p.resize(1000, 1100);
+            p.show();
+            app.processEvents();
+            previewed = p.grab().save(QString::fromLocal8Bit(argv[7]));
+        });
+        screen.S_Report->click();
+        ok = ok && previewed;
+    }
+    return ok ? 0 : 1;
 }

@@ -355,6 +355,27 @@ TEST_F(FrmRecord, PrintoutLabelsTheSpanOfTheLastSearchNotThePickers)
     EXPECT_FALSE(text.contains("2025-01-01"));
 }
 
+// Numbers that are not integers each keep their own group (as integers they would all be empty).
+TEST_F(FrmRecord, PrintoutGroupsByTheEmployeeNumberAsStored)
+{
+    addEmployee("A7", "钱七", 2);
+    addEmployee("B8", "孙八", 2);
+    addPunch("A7", "2024-03-01 08:00:00");
+    addPunch("B8", "2024-03-01 08:00:00");
+    addPunch("B8", "2024-03-01 17:00:00", "O");
+    TFrmRecord screen(db(), nullptr);
+    screen.show();
+    setSpan(screen, "2024-03-01 00:00:01", "2024-03-01 23:59:59");
+    screen.S_Search->click();
+    QString text;
+    report::ScopedPreviewHook preview([&](report::TFrmPreview& p) { text = p.document().pageText(0); });
+    screen.S_Report->click();
+    EXPECT_TRUE(text.contains("钱七")) << text.toStdString();
+    EXPECT_TRUE(text.contains("孙八")) << text.toStdString();
+    EXPECT_TRUE(text.contains("考勤次数: 1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("考勤次数: 2")) << text.toStdString();
+}
+
 TEST_F(FrmRecord, ClosingRemembersTheChoiceAndOpeningRestoresIt)
 {
     {
