@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace kelvork::records::browser {
 
 namespace {
@@ -127,6 +129,9 @@ DbStatus PunchListModel::setSearch(const PunchSearch& search)
     beginResetModel();
     total_ = total;
     rows_ = std::move(first);
+    // Room for every punch counted (about 24 bytes each): the list never copies itself while it
+    // grows during a scroll.
+    rows_.reserve(static_cast<std::size_t>(std::max(total, 0)));
     endResetModel();
     return st;
 }
@@ -147,6 +152,8 @@ DbStatus PunchListModel::readPage(int limit, std::vector<Punch>& added)
     last_ = keyOf(page.back());
     added.reserve(page.size());
     qint32 employee = -1;
+    qint32 sensor = -1;
+    qint32 type = -1;
     for (const PunchRow& r : page) {
         // Rows come in employee order: the previous row's employee is usually this one's.
         if (employee < 0 || employees_[static_cast<std::size_t>(employee)].userid != r.Userid) {
@@ -165,7 +172,12 @@ DbStatus PunchListModel::readPage(int limit, std::vector<Punch>& added)
             oddTimes_ << r.CheckTime;
             time = -static_cast<qint64>(oddTimes_.size());
         }
-        added.push_back({time, employee, intern(r.Sensorid), intern(r.CheckType), r.WorkType});
+        // Neighbouring punches mostly share terminal and type: looked up again only when they change.
+        if (sensor < 0 || values_.at(sensor) != r.Sensorid)
+            sensor = intern(r.Sensorid);
+        if (type < 0 || values_.at(type) != r.CheckType)
+            type = intern(r.CheckType);
+        added.push_back({time, employee, sensor, type, r.WorkType});
     }
     return st;
 }

@@ -2,8 +2,10 @@
 // searched at the root by an operator who may see every department:
 // - BM_FirstScreen: S_Search until the grid has painted its first screen. Budget 0.3 s.
 // - BM_ScrollToEnd: reading every further page as a scroll to the end asks for them, through the
-//   grid's own sorting proxy; `max_page_ms` is the longest single page (a pause the eye would see
-//   is one of about 0.1 s).
+//   grid's own sorting proxy; `max_page_ms` is the longest single page and `pages_over_50ms` counts
+//   the pages that took longer than 50 ms (a pause the eye would see is one of about 0.1 s).
+// - BM_SortByName: a click on the name column's header: every page read, then the whole list
+//   sorted.
 // - BM_RawExport: the punch-file export of the whole list from a fresh search. Budget 5 s.
 //
 // The database is made on first use (about half a minute) at KELVORK_BENCH_DB when set (and
@@ -108,6 +110,8 @@ void BM_ScrollToEnd(benchmark::State& state)
 {
     SearchedScreen s;
     double longest = 0;
+    int pages = 0;
+    int slowPages = 0;
     for (auto _ : state) {
         state.PauseTiming();
         s.search();
@@ -116,16 +120,37 @@ void BM_ScrollToEnd(benchmark::State& state)
         while (shown->canFetchMore({})) {
             const auto start = Clock::now();
             shown->fetchMore({});
-            longest =
-                std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            longest = std::max(longest, ms);
+            ++pages;
+            slowPages += ms > 50 ? 1 : 0;
         }
         s.screen.DB_Record->scrollToBottom();
         QApplication::processEvents();
     }
     state.counters["rows"] = s.screen.model()->rowCount();
     state.counters["max_page_ms"] = longest;
+    state.counters["pages"] = pages;
+    state.counters["pages_over_50ms"] = slowPages;
 }
 BENCHMARK(BM_ScrollToEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_SortByName(benchmark::State& state)
+{
+    SearchedScreen s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.search();
+        state.ResumeTiming();
+        s.screen.DB_Record->sortByColumn(PunchListModel::UsernameColumn, Qt::DescendingOrder);
+        QApplication::processEvents();
+        state.PauseTiming();
+        s.screen.DB_Record->sortByColumn(-1, Qt::AscendingOrder); // the search's own order again
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = s.screen.model()->rowCount();
+}
+BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_RawExport(benchmark::State& state)
 {
