@@ -230,8 +230,10 @@ TFrmRecord::TFrmRecord(Database& db, ScreenRegistry* program, QWidget* parent)
     connect(S_Report, &QPushButton::clicked, this, &TFrmRecord::S_ReportClick);
     connect(S_Export, &QPushButton::clicked, this, &TFrmRecord::S_ExportClick);
     connect(S_Log, &QPushButton::clicked, this, &TFrmRecord::S_LogClick);
-    connect(model_, &PunchListModel::fetchFailed, this,
-            [this](const QString& message) { ui::showWarning(this, message); });
+    // Told after the view's scroll has finished: no message box inside the view's own fetching.
+    connect(
+        model_, &PunchListModel::fetchFailed, this,
+        [this](const QString& message) { ui::showWarning(this, message); }, Qt::QueuedConnection);
     // A sort orders the whole list, not the part read so far.
     connect(DB_Record->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] {
         WaitCursor wait;

@@ -107,7 +107,6 @@ void PunchListModel::clear()
     last_.reset();
     total_ = 0;
     exhausted_ = true;
-    fetchStatus_ = DbStatus::success();
     endResetModel();
 }
 
@@ -216,11 +215,9 @@ QString PunchListModel::timeText(qint64 time) const
 
 DbStatus PunchListModel::fetchAll()
 {
-    while (canFetchMore()) {
-        fetchMore();
-        if (!fetchStatus_.ok())
-            return fetchStatus_;
-    }
+    while (canFetchMore())
+        if (DbStatus st = fetchPage(); !st.ok())
+            return st; // the caller reports it
     return DbStatus::success();
 }
 
@@ -233,18 +230,21 @@ void PunchListModel::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || exhausted_)
         return;
+    if (DbStatus st = fetchPage(); !st.ok())
+        emit fetchFailed(st.message());
+}
+
+DbStatus PunchListModel::fetchPage()
+{
     std::vector<Punch> added;
-    const DbStatus st = readPage(kPage, added);
+    DbStatus st = readPage(kPage, added);
     if (!added.empty()) {
         const int before = static_cast<int>(rows_.size());
         beginInsertRows({}, before, before + static_cast<int>(added.size()) - 1);
         rows_.insert(rows_.end(), added.begin(), added.end());
         endInsertRows();
     }
-    if (!st.ok()) {
-        fetchStatus_ = st;
-        emit fetchFailed(st.message());
-    }
+    return st;
 }
 
 int PunchListModel::rowCount(const QModelIndex& parent) const

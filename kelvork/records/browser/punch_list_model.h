@@ -61,10 +61,8 @@ public:
     const PunchSearch& search() const { return search_; }
     // The number of punches the search found (rows not fetched yet included).
     int total() const { return total_; }
-    // Reads every remaining page; false with the status when a read fails.
+    // Reads every remaining page; the status of a read that failed (the list then stops growing).
     DbStatus fetchAll();
-    // The failure of the last page read in fetchMore (the view cannot be told), or success.
-    const DbStatus& fetchStatus() const { return fetchStatus_; }
 
     // The fields of a fetched row.
     QString userid(int row) const;
@@ -91,7 +89,7 @@ public:
     void fetchMore(const QModelIndex& parent = {}) override;
 
 signals:
-    // A page could not be read while scrolling; the list stops growing.
+    // A page could not be read while the view asked for more (fetchMore); the list stops growing.
     void fetchFailed(const QString& message);
 
 private:
@@ -111,6 +109,8 @@ private:
 
     // Reads the next `limit` punches into `added` (the lookup tables grow, the rows do not).
     DbStatus readPage(int limit, std::vector<Punch>& added);
+    // Reads the next page and adds its rows.
+    DbStatus fetchPage();
     int intern(const QString& value);
     QString timeText(qint64 time) const;
 
@@ -120,7 +120,6 @@ private:
     PunchSearch search_;
     int total_ = 0;
     bool exhausted_ = true;
-    DbStatus fetchStatus_;
     std::vector<Punch> rows_;
     std::vector<Employee> employees_;
     QHash<QString, qint32> employeeIndex_;

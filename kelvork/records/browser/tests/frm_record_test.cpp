@@ -308,6 +308,32 @@ TEST_F(FrmRecord, AnExportThatCannotBeWrittenSaysSoAndAnExistingFileStaysOnCance
     EXPECT_EQ(f.readAll(), "kept");
 }
 
+// The rows not read yet cannot be read any more: the export writes nothing and says why.
+TEST_F(FrmRecord, AnExportWhosePunchesCannotBeReadWritesNothing)
+{
+    {
+        Transaction tx(db());
+        for (int i = 0; i <= PunchListModel::kFirstPage; ++i)
+            addPunch("1",
+                     QDateTime(QDate(2024, 3, 1), QTime(0, 0))
+                         .addSecs(60 * (i + 1))
+                         .toString("yyyy-MM-dd HH:mm:ss"));
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    TFrmRecord screen(db(), nullptr);
+    screen.show();
+    setSpan(screen, "2024-03-01 00:00:01", "2024-03-31 23:59:59");
+    screen.S_Search->click();
+    ASSERT_TRUE(screen.model()->canFetchMore());
+    ASSERT_TRUE(db().exec("drop table Checkinout").ok());
+    QTemporaryDir dir;
+    messages_.clear();
+    EXPECT_TRUE(screen.exportTo(dir.filePath("p.txt"), RecordExportFormat::PunchFile).isEmpty());
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith("文件导出失败")) << messages_[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("p.txt")));
+}
+
 TEST_F(FrmRecord, TextAndSpreadsheetExportsWriteTheListedRows)
 {
     addPunch("1", "2024-03-01 08:00:00");
