@@ -37,6 +37,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace kelvork::records::browser {
 
 namespace {
@@ -335,8 +337,11 @@ void TFrmRecord::S_SearchClick()
         search.userid = U_Code->currentData().toString();
     else
         search.deptids = depts;
-    WaitCursor wait;
-    const DbStatus st = model_->setSearch(search);
+    DbStatus st;
+    {
+        WaitCursor wait;
+        st = model_->setSearch(search);
+    }
     searched_ = true;
     showCount();
     if (!st.ok())
@@ -354,12 +359,12 @@ void TFrmRecord::S_ReportClick()
 {
     if (!searched_)
         return;
-    {
-        WaitCursor wait;
-        if (const DbStatus st = model_->fetchAll(); !st.ok()) {
-            ui::showWarning(this, st.message());
-            return;
-        }
+    // Reading the rest of the list and laying out its pages take a while for a long list.
+    auto wait = std::make_unique<WaitCursor>();
+    if (const DbStatus st = model_->fetchAll(); !st.ok()) {
+        wait.reset();
+        ui::showWarning(this, st.message());
+        return;
     }
     // The report groups by employee: it reads the rows in the search's own order, whatever order
     // a header click gave the list.
@@ -382,6 +387,7 @@ void TFrmRecord::S_ReportClick()
     const report::VariableTable vars =
         recordReportVariables(companyName(db_), operators::CZY().name, m.search().from, m.search().to);
     report::ReportDocument doc(recordReportDefinition(), rows, vars.lookup());
+    wait.reset();
     report::showPreview(this, doc);
 }
 

@@ -6,6 +6,7 @@
 //   the pages that took longer than 50 ms (a pause the eye would see is one of about 0.1 s).
 // - BM_SortByName: a click on the name column's header: every page read, then the whole list
 //   sorted.
+// - BM_ReportPreview: S_Report over the whole list until the preview is ready (no budget).
 // - BM_RawExport: the punch-file export of the whole list from a fresh search. Budget 5 s.
 //
 // The database is made on first use (about half a minute) at KELVORK_BENCH_DB when set (and
@@ -14,10 +15,12 @@
 //   record-browser-bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
+#include "frm_preview.h"
 #include "frm_record.h"
 #include "list_grid.h"
 #include "message_box.h"
 #include "punch_list_model.h"
+#include "report_document.h"
 #include "rights.h"
 #include "texts.h"
 
@@ -151,6 +154,21 @@ void BM_SortByName(benchmark::State& state)
     state.counters["rows"] = s.screen.model()->rowCount();
 }
 BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_ReportPreview(benchmark::State& state)
+{
+    SearchedScreen s;
+    int pages = 0;
+    report::ScopedPreviewHook preview([&](report::TFrmPreview& p) { pages = p.document().pageCount(); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.search();
+        state.ResumeTiming();
+        s.screen.S_Report->click();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ReportPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_RawExport(benchmark::State& state)
 {
