@@ -2,6 +2,7 @@
 // missing here is missing from the program, and one whose library is missing does not build.
 #include "feature_list.h"
 
+#include "browser_wiring.h"
 #include "check_wiring.h"
 #include "edit_log_wiring.h"
 #include "finout_wiring.h"
@@ -49,6 +50,9 @@ void wireFeatures(ScreenRegistry& program, TDM& dm)
     leaves::wire(program, dm);
     finout::wire(program, dm);
     group_punches::wire(program, dm);
+
+    // Attendance records: the record browser (R2, PNG_Record).
+    records::browser::wire(program, dm);
 
     // Data maintenance: the employee import (M2), the punch import (I1); clearing expired data
     // (C3), compaction (Y1), backup (B3), initialisation (X2).

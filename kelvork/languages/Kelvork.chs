@@ -192,6 +192,7 @@ RecordEditWhys1=忘记签到/签退处理
 AddTimeNotTime=加班时间 %1 不是一天之内的时间，不能在此修改。
 AddTimeNotNumber=员工编号 %1 不是数字，不能保存加班时间。
 AddTimeSameNumber=员工编号 %1 与员工编号 %2 是同一个数字，不能保存加班时间。
+SaveDialogRecFilter=文本文档 (*.txt)|*.txt|Microsoft Excel 文件 (*.xls)|*.xls|原始记录 (*.txt)|*.txt
 
 [Frmmain]
 Frmmain.Caption=指纹考勤管理系统
@@ -1055,3 +1056,31 @@ SetAddTimeForm.Caption=设置加班时间
 Label1.Caption=请输入加班时间：
 Button1.Caption=确定(&O)
 Button2.Caption=取消(&C)
+
+[FrmRecord]
+FrmRecord.Caption=出勤记录查询
+GroupBox1.Caption=查询条件
+Label1.Caption=部门:
+Label2.Caption=员工:
+Label3.Caption=从:
+Label4.Caption=至:
+S_Search.Caption=开始查找
+S_Report.Caption=报表预览
+S_Export.Caption=数据导出
+S_Log.Caption=修改日志
+DB_RecordColumn1.Caption=部门
+DB_RecordColumn2.Caption=员工编号
+DB_RecordColumn3.Caption=姓名
+DB_RecordColumn4.Caption=考勤时间
+DB_RecordColumn5.Caption=状态
+DB_RecordColumn6.Caption=机器号
+DB_RecordColumn7.Caption=工作码
+N1.Caption=数据列
+N2.Caption=部门
+N3.Caption=员工编号
+N4.Caption=姓名
+N5.Caption=日期时间
+N6.Caption=状态
+N10.Caption=机器号
+N7.Caption=显示全部数据列
+SB_.Panels[0].Text=  符合条件的记录数：
