@@ -1,7 +1,11 @@
-// termdesk: the terminal program. This build offers the collecting without a window
-// (termdesk --collect); see collect/collect_command.h.
+// termdesk: the terminal program. Without --collect it opens its window; with --collect it
+// collects without one (see collect/collect_command.h).
 #include "collect_command.h"
+#include "frm_termdesk.h"
+#include "sys_config.h"
+#include "texts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <iostream>
@@ -15,11 +19,18 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
         std::cerr << "termdesk: " << message.simplified().toStdString() << "\n";
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+bool wantsWindow(int argc, char** argv)
 {
-    qInstallMessageHandler(quietQtMessages);
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--collect" || a == "--help" || a == "-h")
+            return false;
+    }
+    return true;
+}
+
+int runCollecting(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     QString error;
     const auto options = termdesk::parseCollectOptions(app.arguments().mid(1), &error);
@@ -32,4 +43,39 @@ int main(int argc, char** argv)
         return termdesk::kExitOk;
     }
     return termdesk::runCollect(*options, QCoreApplication::applicationDirPath(), std::cout, std::cerr);
+}
+
+int runWindow(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const bool home = (a == QLatin1String("--home") && i + 1 < arguments.size()) ||
+            (a.startsWith(QLatin1String("--home=")) && a.size() > 7);
+        if (home) {
+            if (a == QLatin1String("--home"))
+                ++i;
+            continue;
+        }
+        std::cerr << "termdesk: unknown argument '" << a.toStdString() << "'\n"
+                  << "usage: termdesk [--home DIR]   (the window)\n"
+                  << termdesk::collectUsage().toStdString();
+        return termdesk::kExitArguments;
+    }
+    const QString folder = kelvork::config::resolveProgramFolder(
+        arguments, qEnvironmentVariable("KELVORK_HOME"), QCoreApplication::applicationDirPath());
+    kelvork::texts::configure(folder, kelvork::config::readSysConfig(folder).language,
+                              QStringLiteral("Termdesk"));
+    termdesk::TFrmTermdesk window(folder);
+    window.show();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(quietQtMessages);
+    return wantsWindow(argc, argv) ? runWindow(argc, argv) : runCollecting(argc, argv);
 }

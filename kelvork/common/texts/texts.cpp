@@ -14,6 +14,7 @@ namespace {
 struct State {
     QString programFolder;
     int language = 1;
+    QString baseName = QStringLiteral("Kelvork");
 };
 
 State& state()
@@ -88,9 +89,10 @@ QString languageExtension(int language)
     }
 }
 
-void configure(const QString& programFolder, int language)
+void configure(const QString& programFolder, int language, const QString& baseName)
 {
     State& s = state();
+    s.baseName = baseName;
     s.programFolder = programFolder;
     if (!s.programFolder.isEmpty() && !s.programFolder.endsWith(QLatin1Char('/')))
         s.programFolder += QLatin1Char('/');
@@ -111,7 +113,7 @@ TFontSet readFontSet()
 
 QString languageFilePath()
 {
-    return state().programFolder + QStringLiteral("Kelvork") + languageExtension(state().language);
+    return state().programFolder + state().baseName + languageExtension(state().language);
 }
 
 int language() { return state().language; }

@@ -1,0 +1,325 @@
+// The window driven by its named controls against two simulated terminals (TCP and a serial
+// line): the terminal list and its file, the clock, persons, templates, and downloading records
+// with progress into the database, clearing only after a confirmed download.
+#include "frm_termdesk.h"
+#include "frm_terminal.h"
+#include "job_runner.h"
+#include "message_box.h"
+#include "simulated_site.h"
+#include "texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace termdesk {
+namespace {
+
+using namespace testing;
+using kelvork::ui::MessageKind;
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kelvork::texts::configure(site.folder(), 1, QStringLiteral("Termdesk"));
+        window = std::make_unique<TFrmTermdesk>(site.folder());
+        ASSERT_TRUE(waitFor([&] { return state(kNetSno) == QStringLiteral("已连接"); }))
+            << "the TCP terminal did not connect";
+    }
+    void TearDown() override { window.reset(); }
+
+    int rowOf(std::uint32_t sno) const
+    {
+        auto* m = window->DB_Terminal->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString() == QString::number(sno))
+                return r;
+        return -1;
+    }
+    QString state(std::uint32_t sno) const
+    {
+        const int r = rowOf(sno);
+        return r < 0 ? QString() : window->DB_Terminal->model()->index(r, 4).data().toString();
+    }
+    void choose(std::uint32_t sno)
+    {
+        const int r = rowOf(sno);
+        ASSERT_GE(r, 0);
+        window->DB_Terminal->setCurrentIndex(window->DB_Terminal->model()->index(r, 0));
+    }
+    // Clicks and waits until the work it started has ended.
+    void run(QPushButton* b)
+    {
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        b->click();
+        ASSERT_TRUE(waitFor([&] { return !window->runner().busy(); }, 60000));
+    }
+    // Answers every message box; collects their texts.
+    kelvork::ui::ScopedMessageBoxHook answer(bool ok)
+    {
+        return kelvork::ui::ScopedMessageBoxHook(
+            [this, ok](MessageKind, const QString&, const QString& text) {
+                messages << text;
+                return ok;
+            });
+    }
+    // Fills and accepts the terminal dialog that `open` shows.
+    void inDialog(QAction* open, const std::function<void(TFrmTerminal&)>& fill)
+    {
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<TFrmTerminal*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            fill(*d);
+            d->S_OK->click();
+            if (d->isVisible())
+                d->reject(); // refused: the message was collected
+        });
+        open->trigger();
+    }
+    std::vector<TerminalEntry> savedTerminals() const
+    {
+        QString error;
+        return readTermdeskConfig(configPath(site.folder()), &error)->terminals;
+    }
+
+    SimulatedSite site;
+    std::unique_ptr<TFrmTermdesk> window;
+    QStringList messages;
+};
+
+TEST_F(Window, TerminalListFromTheFileAndChangedThroughTheDialog)
+{
+    EXPECT_EQ(window->DB_Terminal->model()->rowCount(), 2);
+    EXPECT_EQ(window->DB_Terminal->model()->index(rowOf(kLineSno), 2).data().toString(),
+              QStringLiteral("COM3"));
+
+    // A TCP terminal that connects without being in the list shows up and is added as it is.
+    auto stranger = std::make_shared<termsim::TerminalState>(888001);
+    termsim::TcpEndpoint strangerLine(stranger, site.port);
+    ASSERT_TRUE(waitFor([&] { return state(888001) == QStringLiteral("已连接，未登记"); }));
+    choose(888001);
+    inDialog(window->N_AddTerminal, [](TFrmTerminal&) {});
+    ASSERT_EQ(savedTerminals().size(), 3u);
+    EXPECT_EQ(savedTerminals()[2].kind, TerminalKind::Tcp);
+    EXPECT_EQ(savedTerminals()[2].sensorid, QStringLiteral("88001"));
+
+    // A dial-up terminal by phone number; a bad number and a serial number already listed are
+    // refused with a message and change nothing.
+    auto hook = answer(true);
+    window->DB_Terminal->clearSelection();
+    window->DB_Terminal->setCurrentIndex({});
+    const auto dialup = [](const char* sno, const char* phone) {
+        return [=](TFrmTerminal& d) {
+            d.K_Kind->setCurrentIndex(2);
+            d.U_Sno->setText(QString::fromLatin1(sno));
+            d.U_Port->setValue(4);
+            d.U_Phone->setText(QString::fromLatin1(phone));
+        };
+    };
+    inDialog(window->N_AddTerminal, dialup("555", "12;ATH"));
+    inDialog(window->N_AddTerminal, dialup("777001", "5551234"));
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(savedTerminals().size(), 3u);
+    inDialog(window->N_AddTerminal, dialup("555", "555,1234"));
+    ASSERT_EQ(savedTerminals().size(), 4u);
+    EXPECT_EQ(savedTerminals()[3].phone, QStringLiteral("555,1234"));
+    EXPECT_EQ(savedTerminals()[3].port, 4);
+
+    // Change the serial terminal's port, then remove it (confirmed).
+    choose(kLineSno);
+    inDialog(window->N_EditTerminal, [](TFrmTerminal& d) { d.U_Port->setValue(5); });
+    EXPECT_EQ(savedTerminals()[1].port, 5);
+    choose(kLineSno);
+    window->N_RemoveTerminal->trigger();
+    EXPECT_EQ(savedTerminals().size(), 3u);
+    EXPECT_EQ(rowOf(kLineSno), -1);
+}
+
+TEST_F(Window, ClockReadAndSetToThePcTimeOverBothLines)
+{
+    for (const std::uint32_t sno : {kNetSno, kLineSno}) {
+        SCOPED_TRACE(sno);
+        auto& terminal = sno == kNetSno ? site.netTerminal : site.lineTerminal;
+        terminal->setClock({2001, 2, 3, 4, 5, 6}, true);
+        choose(sno);
+        run(window->B_ReadClock);
+        EXPECT_TRUE(window->L_Clock->text().startsWith(QStringLiteral("2001-02-03 04:05:0")))
+            << window->L_Clock->text().toStdString();
+        run(window->B_SetClock);
+        const auto c = terminal->clock();
+        const QDateTime set(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second));
+        EXPECT_LE(std::abs(set.secsTo(QDateTime::currentDateTime())), 2) << set.toString().toStdString();
+    }
+}
+
+TEST_F(Window, PersonsListedAddedChangedAndDeleted)
+{
+    site.lineTerminal->setPersons({{1, "Li", 0, 0, 0, 0, 0}, {2, "Wu", 7, 8, 9, 0, 0}});
+    choose(kLineSno);
+    run(window->B_ListPersons);
+    ASSERT_EQ(window->DB_Person->model()->rowCount(), 2);
+
+    auto hook = answer(true);
+    window->U_PersonId->setValue(5);
+    window->U_PersonName->setText(QStringLiteral("Zhao"));
+    run(window->B_SavePerson);
+    ASSERT_TRUE(site.lineTerminal->person(5).has_value());
+    EXPECT_EQ(site.lineTerminal->person(5)->name, "Zhao");
+    EXPECT_EQ(window->DB_Person->model()->rowCount(), 3);
+
+    // Changing a person keeps the values the terminal holds for it.
+    window->DB_Person->setCurrentIndex(window->DB_Person->model()->index(1, 0));
+    EXPECT_EQ(window->U_PersonId->value(), 2);
+    window->U_PersonName->setText(QStringLiteral("Wu Ming"));
+    run(window->B_SavePerson);
+    EXPECT_EQ(site.lineTerminal->person(2)->name, "Wu Ming");
+    EXPECT_EQ(site.lineTerminal->person(2)->value1, 7);
+    EXPECT_EQ(site.lineTerminal->person(2)->value3, 9);
+
+    // A name the request cannot carry is refused before anything is sent.
+    window->U_PersonName->setText(QStringLiteral("Wu,Ming"));
+    site.line->clearRequests();
+    window->B_SavePerson->click();
+    EXPECT_FALSE(window->runner().busy());
+    EXPECT_TRUE(site.line->requests().empty());
+    EXPECT_EQ(messages.size(), 1);
+
+    // Delete: nothing when the question is refused; gone when it is confirmed.
+    window->DB_Person->setCurrentIndex(window->DB_Person->model()->index(0, 0));
+    {
+        auto no = answer(false);
+        window->B_DeletePerson->click();
+        EXPECT_FALSE(window->runner().busy());
+    }
+    EXPECT_TRUE(site.lineTerminal->person(1).has_value());
+    run(window->B_DeletePerson);
+    EXPECT_FALSE(site.lineTerminal->person(1).has_value());
+    EXPECT_EQ(window->DB_Person->model()->rowCount(), 2);
+}
+
+TEST_F(Window, FingerprintTemplateToAFileAndBack)
+{
+    site.netTerminal->setPersons({{1, "Li", 0, 0, 0, 0, 0}, {2, "Wu", 0, 0, 0, 0, 0}});
+    site.netTerminal->setTemplateRaw(1, 0, std::string(338, '\x5a'));
+    const QString file = site.home.filePath(QStringLiteral("1_0.qvf"));
+    QFile old(file); // an older file is replaced whole
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(2000, 'x'));
+    old.close();
+    choose(kNetSno);
+    auto hook = answer(true);
+    window->U_PersonId->setValue(1);
+    window->U_Finger->setValue(0);
+    window->U_TemplateFile->setText(file);
+    run(window->B_TemplateToFile);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toStdString(), *site.netTerminal->templateFrames(1, 0));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
+
+    window->U_PersonId->setValue(2);
+    run(window->B_TemplateFromFile);
+    EXPECT_EQ(site.netTerminal->templateFrames(2, 0), site.netTerminal->templateFrames(1, 0));
+
+    // A template the terminal does not have leaves the file as it was.
+    window->U_PersonId->setValue(2);
+    window->U_Finger->setValue(1);
+    run(window->B_TemplateToFile);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(QFileInfo(file).size(), qint64(site.netTerminal->templateFrames(1, 0)->size()));
+}
+
+// A slow download: its progress shows while the window stays usable; the records reach the
+// database and stay on the terminal; clearing is offered only then, asks, stores again and clears.
+TEST_F(Window, DownloadWithProgressThenClearOnlyAfterConfirmation)
+{
+    std::vector<termsim::ClockingRecord> records;
+    for (int day = 1; day <= 25; ++day)
+        for (int person = 1; person <= 40; ++person) {
+            records.push_back(punch(person, day, 8, person));
+            records.push_back(punch(person, day, 17, person, 1));
+        }
+    site.netTerminal->setRecords(records);
+    termsim::SimOptions slow;
+    slow.reconnect = true;
+    slow.pieceBytes = 2048;
+    slow.splitPauseMs = 20;
+    site.net->setOptions(slow);
+
+    choose(kNetSno);
+    EXPECT_FALSE(window->B_Clear->isEnabled());
+    window->B_Download->click();
+    EXPECT_FALSE(window->B_Download->isEnabled());
+    EXPECT_TRUE(window->B_Cancel->isEnabled());
+    EXPECT_FALSE(window->close()); // closing waits for the work
+    int highest = 0, maximum = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            highest = std::max(highest, window->P_Progress->value());
+            maximum = std::max(maximum, window->P_Progress->maximum());
+            return !window->runner().busy();
+        },
+        60000));
+    EXPECT_EQ(maximum, 2000);
+    EXPECT_GT(highest, 0);
+    EXPECT_EQ(site.stored(), 2000);
+    EXPECT_EQ(site.netTerminal->recordCount(), 2000u);
+    EXPECT_TRUE(window->L_DownloadResult->text().contains(QStringLiteral("2000 new")))
+        << window->L_DownloadResult->text().toStdString();
+
+    // A punch taken after the download; clearing refused first, then confirmed.
+    site.netTerminal->addRecord(punch(3, 26, 8, 0));
+    site.net->setOptions({});
+    ASSERT_TRUE(window->B_Clear->isEnabled());
+    {
+        auto no = answer(false);
+        window->B_Clear->click();
+        EXPECT_FALSE(window->runner().busy());
+    }
+    EXPECT_EQ(site.netTerminal->recordCount(), 2001u);
+    {
+        auto yes = answer(true);
+        run(window->B_Clear);
+    }
+    EXPECT_EQ(site.netTerminal->recordCount(), 0u);
+    EXPECT_EQ(site.stored(), 2001);
+    EXPECT_FALSE(window->B_Clear->isEnabled());
+}
+
+// A cancelled download stores nothing and offers no clearing.
+TEST_F(Window, CancelledDownloadStoresNothing)
+{
+    std::vector<termsim::ClockingRecord> records;
+    for (int person = 1; person <= 40; ++person)
+        for (int day = 1; day <= 10; ++day)
+            records.push_back(punch(person, day, 8, 0));
+    site.netTerminal->setRecords(records);
+    termsim::SimOptions slow;
+    slow.reconnect = true;
+    slow.pieceBytes = 1024;
+    slow.splitPauseMs = 20;
+    site.net->setOptions(slow);
+    choose(kNetSno);
+    window->B_Download->click();
+    ASSERT_TRUE(waitFor([&] { return window->P_Progress->value() > 0; }));
+    window->B_Cancel->click();
+    ASSERT_TRUE(waitFor([&] { return !window->runner().busy(); }, 60000));
+    EXPECT_EQ(site.stored(), 0);
+    EXPECT_FALSE(window->B_Clear->isEnabled());
+    EXPECT_EQ(site.netTerminal->recordCount(), 400u);
+}
+
+} // namespace
+} // namespace termdesk
