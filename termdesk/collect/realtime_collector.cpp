@@ -25,7 +25,12 @@ QStringList RealtimeCollector::start()
             problems << QStringLiteral("%1: %2").arg(t.sno).arg(error);
             continue;
         }
-        if (CKT_SetRealtimeMode(static_cast<std::int32_t>(t.sno), 1) != CKT_OK) {
+        // A punch the terminal sends between the command and its reply spoils the reply; the
+        // command is safe to repeat.
+        bool on = false;
+        for (int attempt = 0; attempt < 3 && !on; ++attempt)
+            on = CKT_SetRealtimeMode(static_cast<std::int32_t>(t.sno), 1) == CKT_OK;
+        if (!on) {
             problems << QStringLiteral("%1: realtime mode refused").arg(t.sno);
             continue;
         }
@@ -42,7 +47,9 @@ QStringList RealtimeCollector::start()
 void RealtimeCollector::stop()
 {
     for (const TerminalEntry& t : switchedOn_)
-        CKT_SetRealtimeMode(static_cast<std::int32_t>(t.sno), 0);
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (CKT_SetRealtimeMode(static_cast<std::int32_t>(t.sno), 0) == CKT_OK)
+                break;
     switchedOn_.clear();
 }
 

@@ -321,5 +321,20 @@ TEST_F(Window, CancelledDownloadStoresNothing)
     EXPECT_EQ(site.netTerminal->recordCount(), 400u);
 }
 
+TEST_F(Window, RealtimeCollectionStoresPunchesAsTheyHappen)
+{
+    window->N_Realtime->setChecked(true);
+    ASSERT_TRUE(waitFor([&] {
+        return site.netTerminal->realtimeMode() == 1 && site.lineTerminal->realtimeMode() == 1 &&
+            !window->realtimeRunner().busy();
+    }));
+    site.net->punch(punch(7, 9, 8, 0));
+    site.line->punch(punch(8, 9, 8, 0));
+    EXPECT_TRUE(waitFor([&] { return site.stored() == 2; }));
+    window->N_Realtime->setChecked(false);
+    EXPECT_TRUE(waitFor(
+        [&] { return site.netTerminal->realtimeMode() == 0 && site.lineTerminal->realtimeMode() == 0; }));
+}
+
 } // namespace
 } // namespace termdesk
