@@ -267,6 +267,8 @@ void TFrmTermdesk::buildControls()
     split->addWidget(PC_Terminal);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
+    split->setSizes({480, 560});
+    DB_Terminal->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* progress = new QHBoxLayout;
     progress->addWidget(P_Progress, 1);
     progress->addWidget(B_Cancel);
@@ -275,7 +277,7 @@ void TFrmTermdesk::buildControls()
     layout->addLayout(progress);
     layout->addWidget(L_Log, 1);
     setCentralWidget(central);
-    resize(980, 640);
+    resize(1080, 660);
 
     connect(N_CollectAll, &QAction::triggered, this, &TFrmTermdesk::N_CollectAllClick);
     connect(N_Realtime, &QAction::toggled, this, &TFrmTermdesk::N_RealtimeToggle);
@@ -318,6 +320,9 @@ void TFrmTermdesk::FormShow()
     terminals_->notConnectedText = resource(QStringLiteral("NotConnected"), QStringLiteral("未连接"));
     terminals_->notConfiguredText =
         resource(QStringLiteral("NotConfigured"), QStringLiteral("已连接，未登记"));
+    terminals_->kindTexts[0] = resource(QStringLiteral("KindSerial"), QStringLiteral("串口"));
+    terminals_->kindTexts[1] = resource(QStringLiteral("KindTcp"), QStringLiteral("网络"));
+    terminals_->kindTexts[2] = resource(QStringLiteral("KindDialup"), QStringLiteral("拨号"));
     QString error;
     if (!startTcpServer(&error))
         log(resource(QStringLiteral("ServerFailed"), QStringLiteral("网络终端服务无法启动：%1")).arg(error));
@@ -382,9 +387,13 @@ void TFrmTermdesk::RefreshConnections()
         return;
     const auto chosen = currentTerminal();
     terminals_->setRows(std::move(rows));
+    // The chosen terminal stays chosen; with none, the first one is, so its commands are at hand.
+    int row = terminals_->rows().empty() ? -1 : 0;
     for (int r = 0; chosen && r < int(terminals_->rows().size()); ++r)
         if (terminals_->rows()[r].entry.sno == chosen->sno)
-            DB_Terminal->setCurrentIndex(terminals_->index(r, 0));
+            row = r;
+    if (row >= 0)
+        DB_Terminal->setCurrentIndex(terminals_->index(row, 0));
     CurrentTerminalChange();
 }
 

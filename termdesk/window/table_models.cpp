@@ -41,7 +41,7 @@ QVariant TerminalListModel::data(const QModelIndex& index, int role) const
     case 0:
         return QString::number(r.entry.sno);
     case 1:
-        return kindName(r.entry.kind);
+        return kindTexts[static_cast<int>(r.entry.kind)];
     case 2:
         if (r.entry.kind == TerminalKind::Tcp)
             return QString();

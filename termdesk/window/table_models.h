@@ -50,6 +50,7 @@ public:
 
     // State texts, set from the language file by the window.
     QString connectedText, notConnectedText, notConfiguredText;
+    QString kindTexts[3]; // serial, TCP, dial-up
 
 private:
     std::vector<TerminalRow> rows_;
