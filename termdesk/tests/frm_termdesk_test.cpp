@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -319,6 +320,67 @@ TEST_F(Window, CancelledDownloadStoresNothing)
     EXPECT_EQ(site.stored(), 0);
     EXPECT_FALSE(window->B_Clear->isEnabled());
     EXPECT_EQ(site.netTerminal->recordCount(), 400u);
+}
+
+TEST_F(Window, InformationAndNetworkSettings)
+{
+    site.lineTerminal->setFirmware(4, 7);
+    choose(kLineSno);
+    run(window->B_ReadInfo);
+    EXPECT_TRUE(window->L_Info->text().contains(QStringLiteral("4.7")))
+        << window->L_Info->text().toStdString();
+
+    auto hook = answer(true);
+    window->B_SetNet->click(); // nothing read yet: nothing to compare the fields with
+    EXPECT_EQ(messages.size(), 1);
+    run(window->B_ReadNet);
+    EXPECT_EQ(window->U_IP->text(), QStringLiteral("192.168.1.201"));
+    EXPECT_EQ(window->U_MAC->text(), QStringLiteral("00:12:34:56:78:9A"));
+
+    // One field that is not an address: the terminal is left as it was, the good field included.
+    const termsim::NetSettings before = site.lineTerminal->net();
+    window->U_IP->setText(QStringLiteral("10.0.0.7"));
+    window->U_Gateway->setText(QStringLiteral("10.0.0"));
+    run(window->B_SetNet);
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_TRUE(site.lineTerminal->net() == before);
+
+    window->U_Gateway->setText(QStringLiteral("10.0.0.1"));
+    window->U_MAC->setText(QStringLiteral("00:12:34:56:78:AB"));
+    run(window->B_SetNet);
+    const termsim::NetSettings after = site.lineTerminal->net();
+    EXPECT_EQ(after.ip, (std::array<std::uint8_t, 4> {10, 0, 0, 7}));
+    EXPECT_EQ(after.gateway, (std::array<std::uint8_t, 4> {10, 0, 0, 1}));
+    EXPECT_EQ(after.mask, before.mask);
+    EXPECT_EQ(after.mac[5], 0xAB);
+}
+
+// Collecting every terminal from the menu: stored, then cleared; recalled records come back as
+// duplicates.
+TEST_F(Window, CollectAllThenRecallGivesDuplicates)
+{
+    site.netTerminal->setRecords({punch(1, 2, 8, 0), punch(1, 2, 17, 0, 1)});
+    site.lineTerminal->setRecords({punch(2, 2, 8, 0), punch(99, 2, 9, 0)});
+    {
+        auto yes = answer(true);
+        window->N_CollectAll->trigger();
+        ASSERT_TRUE(waitFor([&] { return !window->runner().busy(); }, 60000));
+    }
+    EXPECT_EQ(site.stored(), 4);
+    EXPECT_EQ(site.netTerminal->recordCount(), 0u);
+    EXPECT_EQ(site.lineTerminal->recordCount(), 0u);
+    ASSERT_EQ(window->L_Log->count(), 2);
+    EXPECT_TRUE(window->L_Log->item(1)->text().contains(QStringLiteral("1 unknown persons (99)")));
+
+    choose(kLineSno);
+    window->U_RecallCount->setValue(2);
+    run(window->B_Recall);
+    EXPECT_EQ(site.lineTerminal->recordCount(), 2u);
+    run(window->B_Download);
+    EXPECT_TRUE(
+        window->L_DownloadResult->text().contains(QStringLiteral("2 downloaded, 0 new, 2 duplicates")))
+        << window->L_DownloadResult->text().toStdString();
+    EXPECT_EQ(site.stored(), 4);
 }
 
 TEST_F(Window, RealtimeCollectionStoresPunchesAsTheyHappen)

@@ -408,11 +408,15 @@ std::optional<TerminalEntry> TFrmTermdesk::currentTerminal() const
 void TFrmTermdesk::CurrentTerminalChange()
 {
     const auto t = currentTerminal();
-    if (!t || t->sno != lastNetSno_) {
+    const std::uint32_t sno = t ? t->sno : 0;
+    if (sno != shownSno_) {
+        shownSno_ = sno;
         persons_->setRows({});
         L_Clock->clear();
         L_Info->clear();
         L_DownloadResult->clear();
+        for (QLineEdit* e : {U_IP, U_Mask, U_Gateway, U_Server, U_MAC})
+            e->clear();
         lastNet_.reset();
     }
     WorkingChange(runner_->busy());
@@ -436,6 +440,8 @@ void TFrmTermdesk::WorkingChange(bool working)
              B_DeletePerson, B_TemplateToFile, B_TemplateFromFile, B_Download, B_Recall})
         w->setEnabled(chosen);
     B_Clear->setEnabled(chosen && confirmedDownloads_.count(t->sno) > 0);
+    // The pages show the terminal the work started on until it ended.
+    DB_Terminal->setEnabled(!working);
     N_CollectAll->setEnabled(!working);
     N_AddTerminal->setEnabled(!working);
     N_EditTerminal->setEnabled(chosen);
@@ -699,7 +705,6 @@ void TFrmTermdesk::B_ListPersonsClick()
                         resource(QStringLiteral("PersonsUnreadable"), QStringLiteral("人员列表无法读取。")));
                 return;
             }
-            lastNetSno_ = sno;
             persons_->setRows(*list);
             log(resource(QStringLiteral("PersonsRead"), QStringLiteral("终端 %1：%2 人。"))
                     .arg(sno)

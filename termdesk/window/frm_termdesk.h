@@ -137,7 +137,8 @@ private:
     QTimer* realtimeTimer_;
     std::set<std::uint32_t> confirmedDownloads_; // committed to the database, may be cleared
     std::optional<NetworkSettings> lastNet_;
-    std::uint32_t lastNetSno_ = 0;
+    std::uint32_t lastNetSno_ = 0; // the terminal lastNet_ was read from
+    std::uint32_t shownSno_ = 0;   // the terminal the pages show
 };
 
 } // namespace termdesk
