@@ -109,6 +109,7 @@ TerminalSummary collectTerminal(kelvork::Database& db, const TerminalEntry& term
     TerminalSummary s;
     s.sno = terminal.sno;
     s.kind = terminal.kind;
+    s.clearAsked = mode.clear;
     if (!reachTerminal(terminal, &s.problem)) {
         releaseTerminal(terminal);
         return s;

@@ -36,6 +36,7 @@ struct TerminalSummary {
     bool dbFailed = false; // the database refused the download: nothing of it is stored
     bool cancelled = false;
     bool committed = false; // every record of the download is in the database (or set aside)
+    bool clearAsked = true; // false: the download was to stay on the terminal
 
     bool clockFlagged() const { return driftSeconds && (*driftSeconds > 60 || *driftSeconds < -60); }
 };

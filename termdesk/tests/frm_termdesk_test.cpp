@@ -6,6 +6,7 @@
 #include "job_runner.h"
 #include "message_box.h"
 #include "simulated_site.h"
+#include "summary_text.h"
 #include "texts.h"
 
 #include <QAction>
@@ -147,6 +148,20 @@ TEST_F(Window, TerminalListFromTheFileAndChangedThroughTheDialog)
     EXPECT_EQ(rowOf(kLineSno), -1);
 }
 
+TEST(DriftText, SignHoursAndDaysOfAClockAgainstThePc)
+{
+    kelvork::texts::configure(QString(), 1, QStringLiteral("Termdesk"));
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "+00:00:00"},
+        {5, "+00:00:05"},
+        {-3725, "-01:02:05"},
+        {86399, "+23:59:59"},
+        {-(2 * 86400 + 3661), "-2天 01:01:01"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(driftText(seconds), QString::fromUtf8(text)) << seconds;
+}
+
 TEST_F(Window, ClockReadAndSetToThePcTimeOverBothLines)
 {
     for (const std::uint32_t sno : {kNetSno, kLineSno}) {
@@ -277,7 +292,7 @@ TEST_F(Window, DownloadWithProgressThenClearOnlyAfterConfirmation)
     EXPECT_GT(highest, 0);
     EXPECT_EQ(site.stored(), 2000);
     EXPECT_EQ(site.netTerminal->recordCount(), 2000u);
-    EXPECT_TRUE(window->L_DownloadResult->text().contains(QStringLiteral("2000 new")))
+    EXPECT_TRUE(window->L_DownloadResult->text().contains(QStringLiteral("下载 2000 条，新存 2000，重复 0")))
         << window->L_DownloadResult->text().toStdString();
 
     // A punch taken after the download; clearing refused first, then confirmed.
@@ -320,6 +335,7 @@ TEST_F(Window, CancelledDownloadStoresNothing)
     EXPECT_EQ(site.stored(), 0);
     EXPECT_FALSE(window->B_Clear->isEnabled());
     EXPECT_EQ(site.netTerminal->recordCount(), 400u);
+    EXPECT_TRUE(window->L_DownloadResult->text().contains(QStringLiteral("下载已取消")));
 }
 
 TEST_F(Window, InformationAndNetworkSettings)
@@ -370,15 +386,14 @@ TEST_F(Window, CollectAllThenRecallGivesDuplicates)
     EXPECT_EQ(site.netTerminal->recordCount(), 0u);
     EXPECT_EQ(site.lineTerminal->recordCount(), 0u);
     ASSERT_EQ(window->L_Log->count(), 2);
-    EXPECT_TRUE(window->L_Log->item(1)->text().contains(QStringLiteral("1 unknown persons (99)")));
+    EXPECT_TRUE(window->L_Log->item(1)->text().contains(QStringLiteral("未知人员 1 人（99）")));
 
     choose(kLineSno);
     window->U_RecallCount->setValue(2);
     run(window->B_Recall);
     EXPECT_EQ(site.lineTerminal->recordCount(), 2u);
     run(window->B_Download);
-    EXPECT_TRUE(
-        window->L_DownloadResult->text().contains(QStringLiteral("2 downloaded, 0 new, 2 duplicates")))
+    EXPECT_TRUE(window->L_DownloadResult->text().contains(QStringLiteral("下载 2 条，新存 0，重复 2")))
         << window->L_DownloadResult->text().toStdString();
     EXPECT_EQ(site.stored(), 4);
 }

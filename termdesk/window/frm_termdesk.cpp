@@ -6,6 +6,7 @@
 #include "message_box.h"
 #include "named_widgets.h"
 #include "realtime_collector.h"
+#include "summary_text.h"
 #include "sys_config.h"
 #include "table_models.h"
 #include "terminal_link.h"
@@ -42,16 +43,6 @@ namespace {
 constexpr auto kSection = "FrmTermdesk";
 
 QString nowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-
-QString driftText(qint64 seconds)
-{
-    const qint64 a = seconds < 0 ? -seconds : seconds;
-    return QStringLiteral("%1%2:%3:%4")
-        .arg(seconds < 0 ? u'-' : u'+')
-        .arg(a / 3600, 2, 10, QLatin1Char('0'))
-        .arg(a / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(a % 60, 2, 10, QLatin1Char('0'));
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
@@ -897,10 +888,10 @@ void TFrmTermdesk::B_DownloadClick()
         return [this, s] {
             if (s.committed)
                 confirmedDownloads_.insert(s.sno);
-            L_DownloadResult->setText(summaryLine(s));
-            log(summaryLine(s));
+            L_DownloadResult->setText(summaryText(s));
+            log(summaryText(s));
             if (!s.reached || s.dbFailed || (!s.committed && !s.cancelled))
-                kelvork::ui::showWarning(this, summaryLine(s));
+                kelvork::ui::showWarning(this, summaryText(s));
         };
     });
 }
@@ -935,10 +926,10 @@ void TFrmTermdesk::B_ClearClick()
         const TerminalSummary s = collectTerminal(*db, terminal, rejected, CollectMode {true, &watch});
         return [this, s] {
             confirmedDownloads_.erase(s.sno);
-            L_DownloadResult->setText(summaryLine(s));
-            log(summaryLine(s));
+            L_DownloadResult->setText(summaryText(s));
+            log(summaryText(s));
             if (!s.cleared && !s.cancelled)
-                kelvork::ui::showWarning(this, summaryLine(s));
+                kelvork::ui::showWarning(this, summaryText(s));
         };
     });
 }
@@ -988,7 +979,7 @@ void TFrmTermdesk::N_CollectAllClick()
             if (c.cancelled())
                 break;
             c.progress(done, int(terminals.size()));
-            lines << summaryLine(collectTerminal(*db, t, rejected));
+            lines << summaryText(collectTerminal(*db, t, rejected));
             ++done;
         }
         return [this, lines] {
