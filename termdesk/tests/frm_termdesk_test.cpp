@@ -7,6 +7,8 @@
 #include "message_box.h"
 #include "simulated_site.h"
 #include "summary_text.h"
+#include "terminal_commands.h"
+#include "terminal_link.h"
 #include "texts.h"
 
 #include <QAction>
@@ -177,6 +179,21 @@ TEST_F(Window, ClockReadAndSetToThePcTimeOverBothLines)
         const QDateTime set(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second));
         EXPECT_LE(std::abs(set.secsTo(QDateTime::currentDateTime())), 2) << set.toString().toStdString();
     }
+}
+
+// The PC's midnight passing between reading its time and the check afterwards: the clock is set
+// again, so the terminal does not keep yesterday's date with today's time.
+TEST_F(Window, ClockSetAcrossThePcsMidnightIsSetAgain)
+{
+    const TerminalEntry line = SimulatedSite::entry(TerminalKind::Serial, kLineSno, 3);
+    QString error;
+    ASSERT_TRUE(reachTerminal(line, &error)) << error.toStdString();
+    const QDateTime before(QDate(2026, 3, 31), QTime(23, 59, 59));
+    const QDateTime after(QDate(2026, 4, 1), QTime(0, 0, 0));
+    int calls = 0;
+    ASSERT_TRUE(setTerminalClock(line, [&] { return ++calls == 1 ? before : after; }));
+    EXPECT_EQ(calls, 4);
+    EXPECT_TRUE(site.lineTerminal->clock() == (termsim::DateTime {2026, 4, 1, 0, 0, 0}));
 }
 
 TEST_F(Window, PersonsListedAddedChangedAndDeleted)
