@@ -23,7 +23,8 @@ bool wantsWindow(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--collect" || a == "--help" || a == "-h")
+        // --every belongs to the collecting, which says so when --collect is missing.
+        if (a == "--collect" || a == "--help" || a == "-h" || a == "--every")
             return false;
     }
     return true;
@@ -47,24 +48,22 @@ int runCollecting(int argc, char** argv)
 
 int runWindow(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        const bool home = (a == QLatin1String("--home") && i + 1 < arguments.size()) ||
-            (a.startsWith(QLatin1String("--home=")) && a.size() > 7);
-        if (home) {
-            if (a == QLatin1String("--home"))
-                ++i;
+    // Checked before the window system is asked for: a wrong argument is told also without a display.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--home" && i + 1 < argc) {
+            ++i;
             continue;
         }
+        if (a.startsWith("--home=") && a.size() > 7)
+            continue;
         std::cerr << "termdesk: unknown argument '" << a.toStdString() << "'\n"
-                  << "usage: termdesk [--home DIR]   (the window)\n"
                   << termdesk::collectUsage().toStdString();
         return termdesk::kExitArguments;
     }
+    QApplication app(argc, argv);
     const QString folder = kelvork::config::resolveProgramFolder(
-        arguments, qEnvironmentVariable("KELVORK_HOME"), QCoreApplication::applicationDirPath());
+        app.arguments(), qEnvironmentVariable("KELVORK_HOME"), QCoreApplication::applicationDirPath());
     kelvork::texts::configure(folder, kelvork::config::readSysConfig(folder).language,
                               QStringLiteral("Termdesk"));
     termdesk::TFrmTermdesk window(folder);
