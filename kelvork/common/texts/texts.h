@@ -16,7 +16,8 @@ namespace kelvork::texts {
 // (Kelvork.cht); any other value reads Kelvork.chs. Also reads the font of section
 // "LanguageOptions" into kelvork::fontSet() (see readFontSet()). Called once at start; tests
 // call it again freely. `baseName` names the program's language files (Termdesk reads its own).
-void configure(const QString& programFolder, int language, const QString& baseName = QStringLiteral("Kelvork"));
+void configure(const QString& programFolder, int language,
+               const QString& baseName = QStringLiteral("Kelvork"));
 
 // The language-file path the lookups read: program folder + base name + the language's extension.
 QString languageFilePath();
