@@ -1,6 +1,6 @@
-// termdesk-screenshot LANGUAGE OUT.png: Termdesk's window with two simulated terminals, caught
+// termdesk-screenshot LANGUAGE OUT.png [persons]: Termdesk's window with two simulated terminals, caught
 // while it downloads the network terminal's records (the clock and information read before), for
-// the documentation. Run on a display (termdesk/scripts/screenshot.sh starts one).
+// the documentation; with "persons", its persons page instead. Run on a display (termdesk/scripts/screenshot.sh starts one).
 #include "frm_termdesk.h"
 #include "terminal_simulator.h"
 #include "texts.h"
@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -65,8 +66,9 @@ int fail(const char* what)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 3)
-        return fail("usage: termdesk-screenshot LANGUAGE OUT.png");
+    if (argc != 3 && !(argc == 4 && QByteArray(argv[3]) == "persons"))
+        return fail("usage: termdesk-screenshot LANGUAGE OUT.png [persons]");
+    const bool personsPage = argc == 4;
     const int language = std::atoi(argv[1]);
     const QString out = QString::fromLocal8Bit(argv[2]);
 
@@ -121,6 +123,17 @@ int main(int argc, char** argv)
         b->click();
         if (!waitFor([&] { return !window.runner().busy(); }))
             return fail("the terminal did not answer");
+    }
+    if (personsPage) {
+        // The persons page instead: the list read, one person chosen.
+        window.PC_Terminal->setCurrentIndex(1);
+        window.B_ListPersons->click();
+        if (!waitFor([&] { return !window.runner().busy(); }))
+            return fail("the person list did not come");
+        window.DB_Person->setCurrentIndex(window.DB_Person->model()->index(2, 0));
+        window.U_TemplateFile->setText(QStringLiteral("/home/clerk/Template/3_0.qvf"));
+        QCoreApplication::processEvents();
+        return window.grab().save(out) ? 0 : fail("the picture could not be written");
     }
     window.PC_Terminal->setCurrentIndex(2);
     window.B_Download->click();

@@ -439,6 +439,7 @@ void TFrmTermdesk::WorkingChange(bool working)
     N_RemoveTerminal->setEnabled(chosen);
     N_Exit->setEnabled(!working);
     B_Cancel->setEnabled(working);
+    P_Progress->setTextVisible(working); // an idle "0%" would read as a stalled download
     if (!working) {
         P_Progress->setMaximum(100);
         P_Progress->setValue(0);
