@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace termdesk {
 namespace {
 
@@ -413,6 +415,31 @@ TEST_F(Window, CollectAllThenRecallGivesDuplicates)
     EXPECT_TRUE(window->L_DownloadResult->text().contains(QStringLiteral("下载 2 条，新存 0，重复 2")))
         << window->L_DownloadResult->text().toStdString();
     EXPECT_EQ(site.stored(), 4);
+}
+
+// A dial-up terminal added by its phone number: each command dials, and the line is hung up after.
+TEST_F(Window, DialupTerminalIsDialledForACommandAndHungUp)
+{
+    auto remote = std::make_shared<termsim::TerminalState>(555001);
+    remote->setClock({2025, 12, 24, 18, 30, 0});
+    termsim::SimOptions modem;
+    modem.modem = true;
+    termsim::PtyEndpoint modemLine(remote, modem);
+    ::setenv("TERMLINK_COM4", modemLine.devicePath().c_str(), 1);
+    inDialog(window->N_AddTerminal, [](TFrmTerminal& d) {
+        d.K_Kind->setCurrentIndex(2);
+        d.U_Sno->setText(QStringLiteral("555001"));
+        d.U_Port->setValue(4);
+        d.U_Phone->setText(QStringLiteral("0571,88001234"));
+    });
+    choose(555001);
+    run(window->B_ReadClock);
+    EXPECT_TRUE(window->L_Clock->text().startsWith(QStringLiteral("2025-12-24 18:30:00")))
+        << window->L_Clock->text().toStdString();
+    const auto requests = modemLine.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front(), "ATD0571,88001234\r");
+    EXPECT_EQ(requests.back(), "ATD\r");
 }
 
 TEST_F(Window, RealtimeCollectionStoresPunchesAsTheyHappen)
