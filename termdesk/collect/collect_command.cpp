@@ -120,6 +120,8 @@ std::optional<CollectOptions> parseCollectOptions(const QStringList& arguments, 
 QString collectUsage()
 {
     return QStringLiteral(
+        "usage: termdesk [--home DIR]\n"
+        "  Opens the window: the terminals of Termdesk.dat and their clocks, persons, templates and records.\n"
         "usage: termdesk --collect [--every MINUTES] [--home DIR]\n"
         "  Downloads the clocking records of the terminals in Termdesk.dat into the database of\n"
         "  Pendrix.dat, one line per terminal; with --every, a round every MINUTES until stopped.\n"

@@ -104,11 +104,12 @@ QString driftText(qint64 seconds)
 } // namespace
 
 TerminalSummary collectTerminal(kelvork::Database& db, const TerminalEntry& terminal,
-                                const QString& rejectedPath)
+                                const QString& rejectedPath, const CollectMode& mode)
 {
     TerminalSummary s;
     s.sno = terminal.sno;
     s.kind = terminal.kind;
+    s.clearAsked = mode.clear;
     if (!reachTerminal(terminal, &s.problem)) {
         releaseTerminal(terminal);
         return s;
@@ -117,9 +118,10 @@ TerminalSummary collectTerminal(kelvork::Database& db, const TerminalEntry& term
     if (const auto clock = terminalClock(terminal))
         s.driftSeconds = QDateTime::currentDateTime().secsTo(*clock);
 
-    auto records = downloadRecords(terminal);
+    auto records =
+        mode.watch ? downloadRecordsWatched(terminal, *mode.watch, &s.cancelled) : downloadRecords(terminal);
     if (!records) {
-        s.problem = QStringLiteral("the download failed");
+        s.problem = s.cancelled ? QStringLiteral("cancelled") : QStringLiteral("the download failed");
         releaseTerminal(terminal);
         return s;
     }
@@ -128,6 +130,11 @@ TerminalSummary collectTerminal(kelvork::Database& db, const TerminalEntry& term
     for (int attempt = 0; attempt < kClearAttempts; ++attempt) {
         if (!storeDownload(db, terminal, *records, rejectedPath, attempt == 0, rejectedSeen, s))
             break; // not committed (or malformed records not kept): the terminal keeps everything
+        s.committed = true;
+        if (!mode.clear) {
+            s.problem = QStringLiteral("kept on the terminal");
+            break;
+        }
         auto again = downloadRecords(terminal);
         if (!again) {
             s.problem = QStringLiteral("the check before clearing failed; not cleared");

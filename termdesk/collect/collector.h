@@ -10,6 +10,7 @@
 
 #include "database.h"
 #include "terminal_config.h"
+#include "terminal_link.h"
 
 #include <QSet>
 #include <QString>
@@ -33,14 +34,25 @@ struct TerminalSummary {
     bool cleared = false;
     QString problem;       // why the terminal was not collected or not cleared; empty when it was
     bool dbFailed = false; // the database refused the download: nothing of it is stored
+    bool cancelled = false;
+    bool committed = false; // every record of the download is in the database (or set aside)
+    bool clearAsked = true; // false: the download was to stay on the terminal
 
     bool clockFlagged() const { return driftSeconds && (*driftSeconds > 60 || *driftSeconds < -60); }
 };
 
+// How a collection runs. The defaults are the unattended round: a blocking download, cleared once
+// committed. A window downloads with progress and clears only when the operator confirmed it.
+struct CollectMode {
+    bool clear = true;
+    const DownloadWatch* watch = nullptr; // set: the first download reports progress and may be cancelled
+};
+
 // Collects one terminal into `db`. Malformed records are appended to `rejectedPath` (one line each,
-// with the reason) before the terminal is cleared, so that nothing the terminal held is lost.
+// with the reason) before the terminal is cleared, so that nothing the terminal held is lost. A
+// cancelled download stores and clears nothing (`cancelled` set).
 TerminalSummary collectTerminal(kelvork::Database& db, const TerminalEntry& terminal,
-                                const QString& rejectedPath);
+                                const QString& rejectedPath, const CollectMode& mode = {});
 
 // The summary as one log line.
 QString summaryLine(const TerminalSummary& summary);

@@ -117,6 +117,37 @@ std::optional<std::vector<ClockingRecord>> downloadRecords(const TerminalEntry& 
     return out;
 }
 
+std::optional<std::vector<ClockingRecord>>
+downloadRecordsWatched(const TerminalEntry& terminal, const DownloadWatch& watch, bool* wasCancelled)
+{
+    *wasCancelled = false;
+    CKT_DownloadHandle handle = nullptr;
+    if (CKT_GetClockingRecordEx(snoArg(terminal), &handle) != CKT_OK)
+        return std::nullopt;
+    std::vector<ClockingRecord> out;
+    for (;;) {
+        std::int32_t total = 0;
+        std::int32_t count = 0;
+        ClockingRecord* records = nullptr;
+        const std::int32_t r = CKT_GetClockingRecordProgress(handle, &total, &count, &records);
+        if (records != nullptr && !*wasCancelled)
+            out.insert(out.end(), records, records + count);
+        CKT_FreeMemory(records);
+        if (r == CKT_FAILED)
+            return std::nullopt; // the handle is gone
+        if (!*wasCancelled && watch.progress)
+            watch.progress(static_cast<int>(out.size()), total);
+        if (r == CKT_OK)
+            break;
+        if (!*wasCancelled && watch.cancelled && watch.cancelled())
+            *wasCancelled = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (*wasCancelled)
+        return std::nullopt;
+    return out;
+}
+
 bool clearRecords(const TerminalEntry& terminal)
 {
     return CKT_ClearClockingRecord(snoArg(terminal)) == CKT_OK;

@@ -1,7 +1,7 @@
 #pragma once
 // What Termdesk asks of the terminal library (termlink.h), in its own terms: reaching a configured
 // terminal, its clock, its stored records and clearing them. The library keeps one process-wide
-// state; these functions are called from one thread.
+// state and serialises the traffic; a program calls these from one worker thread at a time.
 
 #include "terminal_config.h"
 #include "termlink.h"
@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,18 @@ std::optional<QDateTime> terminalClock(const TerminalEntry& terminal);
 
 // Every record the terminal stores, or nullopt when the download failed.
 std::optional<std::vector<ClockingRecord>> downloadRecords(const TerminalEntry& terminal);
+
+// What a download in the background reports and asks while it runs.
+struct DownloadWatch {
+    std::function<void(int received, int total)> progress; // total is 0 until the terminal announced it
+    std::function<bool()> cancelled;
+};
+
+// The same download in the library's background form, for a window that shows its progress. The
+// library cannot stop a download it started, so a cancelled one is read to its end and dropped:
+// nullopt, with `wasCancelled` set. nullopt alone when the download failed.
+std::optional<std::vector<ClockingRecord>>
+downloadRecordsWatched(const TerminalEntry& terminal, const DownloadWatch& watch, bool* wasCancelled);
 
 bool clearRecords(const TerminalEntry& terminal);
 

@@ -15,6 +15,7 @@ namespace {
 struct State {
     QString programFolder;
     int language = 1;
+    QString baseName = QStringLiteral("Kelvork");
 };
 
 State& state()
@@ -89,9 +90,10 @@ QString languageExtension(int language)
     }
 }
 
-void configure(const QString& programFolder, int language)
+void configure(const QString& programFolder, int language, const QString& baseName)
 {
     State& s = state();
+    s.baseName = baseName;
     s.programFolder = programFolder;
     if (!s.programFolder.isEmpty() && !s.programFolder.endsWith(QLatin1Char('/')))
         s.programFolder += QLatin1Char('/');
@@ -113,7 +115,7 @@ TFontSet readFontSet()
 QString languageFilePath()
 {
     // The program folder's own file first, then the installed one (language_files.h).
-    return findLanguageFile(QStringLiteral("Kelvork"), state().language, state().programFolder);
+    return findLanguageFile(state().baseName, state().language, state().programFolder);
 }
 
 int language() { return state().language; }

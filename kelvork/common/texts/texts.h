@@ -15,10 +15,11 @@ namespace kelvork::texts {
 // later lookup: 1 Simplified Chinese (Kelvork.chs), 2 English (Kelvork.en), 3 Traditional Chinese
 // (Kelvork.cht); any other value reads Kelvork.chs. Also reads the font of section
 // "LanguageOptions" into kelvork::fontSet() (see readFontSet()). Called once at start; tests
-// call it again freely.
-void configure(const QString& programFolder, int language);
+// call it again freely. `baseName` names the program's language files (Termdesk reads its own).
+void configure(const QString& programFolder, int language,
+               const QString& baseName = QStringLiteral("Kelvork"));
 
-// The language-file path the lookups read: program folder + "Kelvork" + the language's extension.
+// The language-file path the lookups read: program folder + base name + the language's extension.
 QString languageFilePath();
 // The extension for a `Language` value: ".chs", ".en" or ".cht" (".chs" for anything else).
 QString languageExtension(int language);
