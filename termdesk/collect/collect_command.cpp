@@ -125,7 +125,8 @@ QString collectUsage()
         "usage: termdesk --collect [--every MINUTES] [--home DIR]\n"
         "  Downloads the clocking records of the terminals in Termdesk.dat into the database of\n"
         "  Pendrix.dat, one line per terminal; with --every, a round every MINUTES until stopped.\n"
-        "  The program folder is DIR, else KELVORK_HOME, else the program's own folder.\n"
+        "  The program folder is DIR, else KELVORK_HOME, else the program's own folder when it may be\n"
+        "  written to and is not an installation's, else the user's data folder ($XDG_DATA_HOME/kelvork).\n"
         "  Exit status: 0 done, 1 configuration or database unreadable, 2 bad arguments.\n");
 }
 
