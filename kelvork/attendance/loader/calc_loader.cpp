@@ -1,16 +1,13 @@
 #include "calc_loader.h"
 
 #include <algorithm>
-#include <exception>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "column_reader.h"
 #include "date_time.h"
 #include "parameter_loader.h"
-#include "row_hand_over.h"
 
 namespace kelvork::loader {
 
@@ -297,50 +294,6 @@ bool choosesEveryone(Database& db, const Choice& choice, const engine::CalcInput
     return status.ok() && count.toLongLong() == static_cast<qlonglong>(input.employees.size());
 }
 
-// Turns the rows of Userid, Checktime, Checktype, Sensorid, Checked, WorkType handed over by
-// `rows` into punches of the chosen employees, in the order they were read.
-template <typename Take>
-void takePunches(RowHandOver& rows, const ChosenSet& chosen, std::vector<RunProblem>& problems, Take&& take)
-{
-    ColumnReader r("Checkinout");
-    // An employee's punches mostly come one after another: the last answer is kept, and the
-    // employee's number is shared by the rows.
-    engine::CompactText lastUserid;
-    bool lastChosen = false;
-    bool haveLast = false;
-    std::vector<QVariant> batch;
-    const auto columns = static_cast<std::size_t>(rows.Columns());
-    while (rows.Next(batch)) {
-        for (std::size_t at = 0; at + columns <= batch.size(); at += columns) {
-            r.BeginRow(batch.data() + at);
-            engine::CompactText userid = r.CompactText(0);
-            if (!haveLast || userid != lastUserid) {
-                lastChosen = chosen.contains(userid.view());
-                lastUserid = std::move(userid);
-                haveLast = true;
-            }
-            if (!lastChosen)
-                continue;
-            engine::PunchRow p;
-            p.Userid = lastUserid;
-            p.Checktime = r.CompactText(1);
-            p.Checktype = r.CompactText(2);
-            p.Sensorid = r.CompactText(3);
-            p.Checked = r.Flag(4, "Checked");
-            if (!r.Usable()) {
-                r.ReportRow(problems, p.Userid.str(), "punch " + p.Checktime.str() + " left out");
-                continue;
-            }
-            // The work code is only shown: an unreadable one is reported and shown as 0.
-            p.WorkType = r.Integer(5, "WorkType");
-            if (!r.Usable())
-                r.ReportRow(problems, p.Userid.str(),
-                            "punch " + p.Checktime.str() + " kept with work code 0");
-            take(std::move(p));
-        }
-    }
-}
-
 // Reads the punches of the run, handing each row of a chosen employee to `take`.
 template <typename Take>
 DbStatus readPunches(Database& db, const engine::RunRequest& request, const Choice& choice,
@@ -372,22 +325,38 @@ DbStatus readPunches(Database& db, const engine::RunRequest& request, const Choi
         choice.bind(params);
     }
     Query q = db.query(sql, params);
-    // This thread steps the statement; another turns the rows into punches meanwhile.
-    RowHandOver rows(6);
-    std::exception_ptr convertingFailed;
-    std::thread converting([&] {
-        try {
-            takePunches(rows, chosen, problems, take);
-        } catch (...) {
-            convertingFailed = std::current_exception();
-            rows.Abandon();
+    ColumnReader r(q, "Checkinout");
+    // An employee's punches mostly come one after another: the last answer is kept, and the
+    // employee's number is shared by the rows.
+    engine::CompactText lastUserid;
+    bool lastChosen = false;
+    bool haveLast = false;
+    while (q.next()) {
+        r.BeginRow();
+        engine::CompactText userid = r.CompactText(0);
+        if (!haveLast || userid != lastUserid) {
+            lastChosen = chosen.contains(userid.view());
+            lastUserid = std::move(userid);
+            haveLast = true;
         }
-    });
-    while (q.next() && rows.Add(q)) { }
-    rows.Finish();
-    converting.join();
-    if (convertingFailed)
-        std::rethrow_exception(convertingFailed);
+        if (!lastChosen)
+            continue;
+        engine::PunchRow p;
+        p.Userid = lastUserid;
+        p.Checktime = r.CompactText(1);
+        p.Checktype = r.CompactText(2);
+        p.Sensorid = r.CompactText(3);
+        p.Checked = r.Flag(4, "Checked");
+        if (!r.Usable()) {
+            r.ReportRow(problems, p.Userid.str(), "punch " + p.Checktime.str() + " left out");
+            continue;
+        }
+        // The work code is only shown: an unreadable one is reported and shown as 0.
+        p.WorkType = r.Integer(5, "WorkType");
+        if (!r.Usable())
+            r.ReportRow(problems, p.Userid.str(), "punch " + p.Checktime.str() + " kept with work code 0");
+        take(std::move(p));
+    }
     return q.ok() ? DbStatus::success() : failed(QStringLiteral("Checkinout"), q);
 }
 

@@ -38,8 +38,7 @@ std::string Utf8Of(const QString& text)
 
 std::string ColumnReader::Text(int column) const
 {
-    QVariant fetched;
-    const QVariant& v = value(column, fetched);
+    const QVariant v = query_.value(column);
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QString)
@@ -49,8 +48,7 @@ std::string ColumnReader::Text(int column) const
 
 engine::CompactText ColumnReader::CompactText(int column) const
 {
-    QVariant fetched;
-    const QVariant& v = value(column, fetched);
+    const QVariant v = query_.value(column);
     if (v.isNull())
         return {};
     if (v.typeId() != QMetaType::QString)
@@ -70,8 +68,7 @@ void ColumnReader::NoteBad(const char* name, const QVariant& v)
 
 int ColumnReader::Integer(int column, const char* name)
 {
-    QVariant fetched;
-    const QVariant& v = value(column, fetched);
+    const QVariant v = query_.value(column);
     if (v.isNull())
         return 0;
     switch (v.typeId()) {
@@ -108,8 +105,7 @@ int ColumnReader::Integer(int column, const char* name)
 
 double ColumnReader::Number(int column, const char* name)
 {
-    QVariant fetched;
-    const QVariant& v = value(column, fetched);
+    const QVariant v = query_.value(column);
     if (v.isNull())
         return 0;
     bool ok = false;
@@ -126,8 +122,7 @@ double ColumnReader::Number(int column, const char* name)
 
 bool ColumnReader::Flag(int column, const char* name)
 {
-    QVariant fetched;
-    const QVariant& v = value(column, fetched);
+    const QVariant v = query_.value(column);
     if (v.isNull())
         return false;
     if (v.typeId() == QMetaType::Bool)

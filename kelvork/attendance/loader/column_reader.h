@@ -13,31 +13,20 @@
 
 namespace kelvork::loader {
 
-// Reads columns of the current row of `query` by position, or of a row whose values were taken
-// from a query earlier. SQL NULL reads as an empty text, 0 or
+// Reads columns of the current row of `query` by position. SQL NULL reads as an empty text, 0 or
 // false, as the program has always read missing values. After the reads of one row, Usable()
 // tells whether every number and flag could be read; ReportRow() then files one problem for the
 // row, naming each unreadable column with its stored value.
 class ColumnReader {
 public:
     ColumnReader(const Query& query, std::string table)
-        : query_(&query)
+        : query_(query)
         , table_(std::move(table))
-    {
-    }
-    // Reads rows kept as values: BeginRow(values) points at each row's first column.
-    explicit ColumnReader(std::string table)
-        : table_(std::move(table))
     {
     }
 
     // Starts a new row: forgets the unreadable values of the previous one.
     void BeginRow() { bad_.clear(); }
-    void BeginRow(const QVariant* values)
-    {
-        values_ = values;
-        bad_.clear();
-    }
 
     std::string Text(int column) const;
     // The same text as a compact one, without a string on the way.
@@ -57,17 +46,8 @@ public:
 
 private:
     void NoteBad(const char* name, const QVariant& v);
-    // The value of `column`: a kept row's own, or the query's put into `fetched`.
-    const QVariant& value(int column, QVariant& fetched) const
-    {
-        if (values_)
-            return values_[column];
-        fetched = query_->value(column);
-        return fetched;
-    }
 
-    const Query* query_ = nullptr;
-    const QVariant* values_ = nullptr;
+    const Query& query_;
     std::string table_;
     std::vector<std::string> bad_;
 };
