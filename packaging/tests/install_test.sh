@@ -22,6 +22,7 @@ expected=(
   share/metainfo/org.kelvork.Kelvork.metainfo.xml
   include/termlink.h share/doc/termlink/examples/list_terminal.c
   share/doc/kelvork/systemd/termdesk-collect.service share/doc/kelvork/systemd/termdesk-collect.timer
+  lib/systemd/user/termdesk-collect.service lib/systemd/user/termdesk-collect.timer
 )
 missing=0
 for f in "${expected[@]}"; do
@@ -36,10 +37,12 @@ for f in "$(dirname "$0")"/../../termdesk/languages/Termdesk.*; do
 done
 [ $missing -eq 0 ] || exit 1
 
-grep -q '^ExecStart=/usr/bin/termdesk ' "$root/share/doc/kelvork/systemd/termdesk-collect.service" || {
-  echo "the unit's ExecStart does not name /usr/bin/termdesk" >&2
-  exit 1
-}
+for unit in share/doc/kelvork/systemd/termdesk-collect.service lib/systemd/user/termdesk-collect.service; do
+  grep -q '^ExecStart=/usr/bin/termdesk ' "$root/$unit" || {
+    echo "$unit: ExecStart does not name /usr/bin/termdesk" >&2
+    exit 1
+  }
+done
 # The pkg-config file gives the installed folders wherever the tree lies.
 if command -v pkg-config >/dev/null; then
   cflags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags termlink | xargs)
