@@ -871,29 +871,11 @@ void TFrmTermdesk::B_DownloadClick()
     if (!t)
         return;
     confirmedDownloads_.erase(t->sno);
-    const QString rejected = folder_ + QStringLiteral("Termdesk.rejected");
-    // collectTerminal reaches and releases the terminal itself.
-    runner_->start([this, terminal = *t, rejected](JobContext& c) -> JobRunner::Apply {
-        QString error;
-        kelvork::Database* db = c.database(&error);
-        if (!db)
-            return [this, error] {
-                kelvork::ui::showWarning(
-                    this,
-                    resource(QStringLiteral("DbUnreadable"), QStringLiteral("数据库无法打开：%1"))
-                        .arg(error));
-            };
-        const DownloadWatch watch {[&c](int done, int total) { c.progress(done, total); },
-                                   [&c] { return c.cancelled(); }};
-        const TerminalSummary s = collectTerminal(*db, terminal, rejected, CollectMode {false, &watch});
-        return [this, s] {
-            if (s.committed)
-                confirmedDownloads_.insert(s.sno);
-            L_DownloadResult->setText(summaryText(s));
-            log(summaryText(s));
-            if (!s.reached || s.dbFailed || (!s.committed && !s.cancelled))
-                kelvork::ui::showWarning(this, summaryText(s));
-        };
+    collectOnWorker(*t, false, [this](const TerminalSummary& s) {
+        if (s.committed)
+            confirmedDownloads_.insert(s.sno);
+        if (!s.reached || s.dbFailed || (!s.committed && !s.cancelled))
+            kelvork::ui::showWarning(this, summaryText(s));
     });
 }
 
@@ -909,30 +891,42 @@ void TFrmTermdesk::B_ClearClick()
                                     "确认已存入数据库后才清除。"))
                 .arg(t->sno)))
         return;
-    const QString rejected = folder_ + QStringLiteral("Termdesk.rejected");
     // The records are downloaded once more and stored before the clear: a punch taken since the
     // confirmed download is stored too instead of being cleared away.
-    runner_->start([this, terminal = *t, rejected](JobContext& c) -> JobRunner::Apply {
+    collectOnWorker(*t, true, [this](const TerminalSummary& s) {
+        confirmedDownloads_.erase(s.sno);
+        if (!s.cleared && !s.cancelled)
+            kelvork::ui::showWarning(this, summaryText(s));
+    });
+}
+
+void TFrmTermdesk::collectOnWorker(const TerminalEntry& terminal, bool clear,
+                                   std::function<void(const TerminalSummary&)> done)
+{
+    const QString rejected = folder_ + QStringLiteral("Termdesk.rejected");
+    // collectTerminal reaches and releases the terminal itself.
+    runner_->start([this, terminal, clear, rejected, done](JobContext& c) -> JobRunner::Apply {
         QString error;
         kelvork::Database* db = c.database(&error);
         if (!db)
-            return [this, error] {
-                kelvork::ui::showWarning(
-                    this,
-                    resource(QStringLiteral("DbUnreadable"), QStringLiteral("数据库无法打开：%1"))
-                        .arg(error));
-            };
-        const DownloadWatch watch {[&c](int done, int total) { c.progress(done, total); },
+            return databaseUnreadable(error);
+        const DownloadWatch watch {[&c](int read, int total) { c.progress(read, total); },
                                    [&c] { return c.cancelled(); }};
-        const TerminalSummary s = collectTerminal(*db, terminal, rejected, CollectMode {true, &watch});
-        return [this, s] {
-            confirmedDownloads_.erase(s.sno);
+        const TerminalSummary s = collectTerminal(*db, terminal, rejected, CollectMode {clear, &watch});
+        return [this, s, done] {
             L_DownloadResult->setText(summaryText(s));
             log(summaryText(s));
-            if (!s.cleared && !s.cancelled)
-                kelvork::ui::showWarning(this, summaryText(s));
+            done(s);
         };
     });
+}
+
+JobRunner::Apply TFrmTermdesk::databaseUnreadable(const QString& error)
+{
+    return [this, error] {
+        kelvork::ui::showWarning(
+            this, resource(QStringLiteral("DbUnreadable"), QStringLiteral("数据库无法打开：%1")).arg(error));
+    };
 }
 
 void TFrmTermdesk::B_RecallClick()
@@ -969,12 +963,7 @@ void TFrmTermdesk::N_CollectAllClick()
         kelvork::Database* db = c.database(&error);
         QStringList lines;
         if (!db)
-            return [this, error] {
-                kelvork::ui::showWarning(
-                    this,
-                    resource(QStringLiteral("DbUnreadable"), QStringLiteral("数据库无法打开：%1"))
-                        .arg(error));
-            };
+            return databaseUnreadable(error);
         int done = 0;
         for (const TerminalEntry& t : terminals) {
             if (c.cancelled())

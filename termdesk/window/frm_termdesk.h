@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -27,6 +28,8 @@ class QTableView;
 class QTimer;
 
 namespace termdesk {
+
+struct TerminalSummary;
 
 class PersonListModel;
 class RealtimeCollector;
@@ -103,6 +106,12 @@ private:
     // Runs `job` for the chosen terminal, reached first and released afterwards.
     void runForTerminal(std::function<JobRunner::Apply(const TerminalEntry&, JobContext&)> job);
     bool saveConfig(const TermdeskConfig& changed);
+    // Collects `terminal` into the database on the worker (keeping its records, or with `clear`
+    // storing them again and then clearing them), shows the summary, then hands it to `done`.
+    void collectOnWorker(const TerminalEntry& terminal, bool clear,
+                         std::function<void(const TerminalSummary&)> done);
+    // What the window does when the worker could not open the database.
+    JobRunner::Apply databaseUnreadable(const QString& error);
 
     void N_AddTerminalClick();
     void N_EditTerminalClick();
