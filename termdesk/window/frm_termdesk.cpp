@@ -37,26 +37,14 @@ namespace termdesk {
 using kelvork::texts::resource;
 using kelvork::ui::named;
 using kelvork::ui::namedAction;
+using kelvork::ui::namedButton;
+using kelvork::ui::namedLabel;
 
 namespace {
 
 constexpr auto kSection = "FrmTermdesk";
 
 QString nowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = named<QPushButton>(parent, name);
-    b->setText(text);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = named<QLabel>(parent, name);
-    l->setText(text);
-    return l;
-}
 
 QTableView* grid(QWidget* parent, const char* name)
 {
@@ -128,14 +116,14 @@ void TFrmTermdesk::buildControls()
     PC_Terminal = named<QTabWidget>(central, "PC_Terminal");
     // The clock, identity and network page
     auto* clockPage = named<QWidget>(PC_Terminal, "TS_Clock");
-    L_Clock = label(clockPage, "L_Clock", QString());
+    L_Clock = namedLabel(clockPage, "L_Clock", QString());
     L_Clock->setProperty(kelvork::texts::kNoTextsProperty, true);
-    B_ReadClock = button(clockPage, "B_ReadClock", QStringLiteral("读取时钟(&R)"));
-    B_SetClock = button(clockPage, "B_SetClock", QStringLiteral("同步电脑时间(&S)"));
-    L_Info = label(clockPage, "L_Info", QString());
+    B_ReadClock = namedButton(clockPage, "B_ReadClock", QStringLiteral("读取时钟(&R)"));
+    B_SetClock = namedButton(clockPage, "B_SetClock", QStringLiteral("同步电脑时间(&S)"));
+    L_Info = namedLabel(clockPage, "L_Info", QString());
     L_Info->setProperty(kelvork::texts::kNoTextsProperty, true);
     L_Info->setWordWrap(true);
-    B_ReadInfo = button(clockPage, "B_ReadInfo", QStringLiteral("读取信息(&I)"));
+    B_ReadInfo = namedButton(clockPage, "B_ReadInfo", QStringLiteral("读取信息(&I)"));
     U_IP = named<QLineEdit>(clockPage, "U_IP");
     U_Mask = named<QLineEdit>(clockPage, "U_Mask");
     U_Gateway = named<QLineEdit>(clockPage, "U_Gateway");
@@ -144,13 +132,13 @@ void TFrmTermdesk::buildControls()
     for (QLineEdit* e : {U_IP, U_Mask, U_Gateway, U_Server})
         e->setMaxLength(15);
     U_MAC->setMaxLength(17);
-    B_ReadNet = button(clockPage, "B_ReadNet", QStringLiteral("读取网络设置(&N)"));
-    B_SetNet = button(clockPage, "B_SetNet", QStringLiteral("写入网络设置(&W)"));
+    B_ReadNet = namedButton(clockPage, "B_ReadNet", QStringLiteral("读取网络设置(&N)"));
+    B_SetNet = namedButton(clockPage, "B_SetNet", QStringLiteral("写入网络设置(&W)"));
     {
         auto* clockBox = named<QGroupBox>(clockPage, "G_Clock");
         clockBox->setTitle(QStringLiteral("时钟"));
         auto* c = new QGridLayout(clockBox);
-        c->addWidget(label(clockBox, "Lb_Clock", QStringLiteral("终端时间")), 0, 0);
+        c->addWidget(namedLabel(clockBox, "Lb_Clock", QStringLiteral("终端时间")), 0, 0);
         c->addWidget(L_Clock, 0, 1, 1, 2);
         c->addWidget(B_ReadClock, 1, 1);
         c->addWidget(B_SetClock, 1, 2);
@@ -162,11 +150,11 @@ void TFrmTermdesk::buildControls()
         auto* netBox = named<QGroupBox>(clockPage, "G_Net");
         netBox->setTitle(QStringLiteral("网络设置"));
         auto* n = new QFormLayout(netBox);
-        n->addRow(label(netBox, "Lb_IP", QStringLiteral("IP 地址")), U_IP);
-        n->addRow(label(netBox, "Lb_Mask", QStringLiteral("子网掩码")), U_Mask);
-        n->addRow(label(netBox, "Lb_Gateway", QStringLiteral("网关")), U_Gateway);
-        n->addRow(label(netBox, "Lb_Server", QStringLiteral("服务器 IP")), U_Server);
-        n->addRow(label(netBox, "Lb_MAC", QStringLiteral("MAC 地址")), U_MAC);
+        n->addRow(namedLabel(netBox, "Lb_IP", QStringLiteral("IP 地址")), U_IP);
+        n->addRow(namedLabel(netBox, "Lb_Mask", QStringLiteral("子网掩码")), U_Mask);
+        n->addRow(namedLabel(netBox, "Lb_Gateway", QStringLiteral("网关")), U_Gateway);
+        n->addRow(namedLabel(netBox, "Lb_Server", QStringLiteral("服务器 IP")), U_Server);
+        n->addRow(namedLabel(netBox, "Lb_MAC", QStringLiteral("MAC 地址")), U_MAC);
         auto* nb = new QHBoxLayout;
         nb->addWidget(B_ReadNet);
         nb->addWidget(B_SetNet);
@@ -188,19 +176,19 @@ void TFrmTermdesk::buildControls()
     U_PersonId->setRange(1, 2147483647);
     U_PersonName = named<QLineEdit>(personPage, "U_PersonName");
     U_PersonName->setMaxLength(15);
-    B_ListPersons = button(personPage, "B_ListPersons", QStringLiteral("读取人员(&L)"));
-    B_SavePerson = button(personPage, "B_SavePerson", QStringLiteral("添加或修改(&V)"));
-    B_DeletePerson = button(personPage, "B_DeletePerson", QStringLiteral("删除人员(&E)"));
+    B_ListPersons = namedButton(personPage, "B_ListPersons", QStringLiteral("读取人员(&L)"));
+    B_SavePerson = namedButton(personPage, "B_SavePerson", QStringLiteral("添加或修改(&V)"));
+    B_DeletePerson = namedButton(personPage, "B_DeletePerson", QStringLiteral("删除人员(&E)"));
     U_Finger = named<QSpinBox>(personPage, "U_Finger");
     U_Finger->setRange(0, 9);
     U_TemplateFile = named<QLineEdit>(personPage, "U_TemplateFile");
-    B_Browse = button(personPage, "B_Browse", QStringLiteral("浏览(&B)..."));
-    B_TemplateToFile = button(personPage, "B_TemplateToFile", QStringLiteral("指纹存为文件(&F)"));
-    B_TemplateFromFile = button(personPage, "B_TemplateFromFile", QStringLiteral("从文件写入指纹(&P)"));
+    B_Browse = namedButton(personPage, "B_Browse", QStringLiteral("浏览(&B)..."));
+    B_TemplateToFile = namedButton(personPage, "B_TemplateToFile", QStringLiteral("指纹存为文件(&F)"));
+    B_TemplateFromFile = namedButton(personPage, "B_TemplateFromFile", QStringLiteral("从文件写入指纹(&P)"));
     {
         auto* form = new QFormLayout;
-        form->addRow(label(personPage, "Lb_PersonId", QStringLiteral("编号")), U_PersonId);
-        form->addRow(label(personPage, "Lb_PersonName", QStringLiteral("姓名")), U_PersonName);
+        form->addRow(namedLabel(personPage, "Lb_PersonId", QStringLiteral("编号")), U_PersonId);
+        form->addRow(namedLabel(personPage, "Lb_PersonName", QStringLiteral("姓名")), U_PersonName);
         auto* pb = new QHBoxLayout;
         pb->addWidget(B_ListPersons);
         pb->addWidget(B_SavePerson);
@@ -209,9 +197,9 @@ void TFrmTermdesk::buildControls()
         auto* tBox = named<QGroupBox>(personPage, "G_Template");
         tBox->setTitle(QStringLiteral("指纹模板"));
         auto* t = new QGridLayout(tBox);
-        t->addWidget(label(tBox, "Lb_Finger", QStringLiteral("手指")), 0, 0);
+        t->addWidget(namedLabel(tBox, "Lb_Finger", QStringLiteral("手指")), 0, 0);
         t->addWidget(U_Finger, 0, 1);
-        t->addWidget(label(tBox, "Lb_TemplateFile", QStringLiteral("文件")), 1, 0);
+        t->addWidget(namedLabel(tBox, "Lb_TemplateFile", QStringLiteral("文件")), 1, 0);
         t->addWidget(U_TemplateFile, 1, 1);
         t->addWidget(B_Browse, 1, 2);
         t->addWidget(B_TemplateToFile, 2, 1);
@@ -225,20 +213,20 @@ void TFrmTermdesk::buildControls()
 
     // The clocking records page
     auto* recordPage = named<QWidget>(PC_Terminal, "TS_Records");
-    B_Download = button(recordPage, "B_Download", QStringLiteral("下载记录(&D)"));
-    B_Clear = button(recordPage, "B_Clear", QStringLiteral("清除终端记录(&C)"));
+    B_Download = namedButton(recordPage, "B_Download", QStringLiteral("下载记录(&D)"));
+    B_Clear = namedButton(recordPage, "B_Clear", QStringLiteral("清除终端记录(&C)"));
     U_RecallCount = named<QSpinBox>(recordPage, "U_RecallCount");
     U_RecallCount->setRange(1, 100000);
     U_RecallCount->setValue(100);
-    B_Recall = button(recordPage, "B_Recall", QStringLiteral("找回记录(&R)"));
-    L_DownloadResult = label(recordPage, "L_DownloadResult", QString());
+    B_Recall = namedButton(recordPage, "B_Recall", QStringLiteral("找回记录(&R)"));
+    L_DownloadResult = namedLabel(recordPage, "L_DownloadResult", QString());
     L_DownloadResult->setProperty(kelvork::texts::kNoTextsProperty, true);
     L_DownloadResult->setWordWrap(true);
     {
         auto* page = new QGridLayout(recordPage);
         page->addWidget(B_Download, 0, 0);
         page->addWidget(B_Clear, 0, 1);
-        page->addWidget(label(recordPage, "Lb_RecallCount", QStringLiteral("找回条数")), 1, 0);
+        page->addWidget(namedLabel(recordPage, "Lb_RecallCount", QStringLiteral("找回条数")), 1, 0);
         page->addWidget(U_RecallCount, 1, 1);
         page->addWidget(B_Recall, 1, 2);
         page->addWidget(L_DownloadResult, 2, 0, 1, 3);
@@ -248,7 +236,7 @@ void TFrmTermdesk::buildControls()
 
     P_Progress = named<QProgressBar>(central, "P_Progress");
     P_Progress->setValue(0);
-    B_Cancel = button(central, "B_Cancel", QStringLiteral("取消"));
+    B_Cancel = namedButton(central, "B_Cancel", QStringLiteral("取消"));
     B_Cancel->setEnabled(false);
     L_Log = named<QListWidget>(central, "L_Log");
     L_Log->setProperty(kelvork::texts::kNoTextsProperty, true);

@@ -32,18 +32,12 @@ namespace kelvork::leaves {
 namespace {
 
 using ui::named;
+using ui::namedLabel;
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 // An item of U_code: the number, four spaces, the name.
 const QString kCodeSeparator = QStringLiteral("    ");
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = named<QLabel>(parent, name);
-    l->setText(text);
-    return l;
-}
 
 QString selAllText() { return texts::resource(QStringLiteral("SelAll"), QStringLiteral("全部")); }
 QString beawayText() { return texts::resource(QStringLiteral("Beaway"), QStringLiteral("公出")); }
@@ -76,21 +70,21 @@ TFrmFree::TFrmFree(Database& db, QWidget* parent)
 
     GroupBox1 = named<QGroupBox>(this, "GroupBox1");
     GroupBox1->setTitle(QStringLiteral("请假起止日期"));
-    Label1 = label(this, "Label1", QStringLiteral("工作部门:"));
+    Label1 = namedLabel(this, "Label1", QStringLiteral("工作部门:"));
     U_Dept = named<ui::DeptPicker>(this, "U_Dept");
     U_Dept->setProperty(texts::kNoTextsProperty, true);
-    Label2 = label(this, "Label2", QStringLiteral("员工编号:"));
+    Label2 = namedLabel(this, "Label2", QStringLiteral("员工编号:"));
     U_code = named<QComboBox>(this, "U_code");
     U_code->setProperty(texts::kNoTextsProperty, true);
     U_code->setMinimumContentsLength(18);
-    Label3 = label(this, "Label3", QStringLiteral("请假类型:"));
+    Label3 = namedLabel(this, "Label3", QStringLiteral("请假类型:"));
     U_type = named<QComboBox>(this, "U_type");
     U_type->setProperty(texts::kNoTextsProperty, true);
     U_type->setMinimumContentsLength(10);
-    Label4 = label(GroupBox1, "Label4", QStringLiteral("开始时间:"));
+    Label4 = namedLabel(GroupBox1, "Label4", QStringLiteral("开始时间:"));
     Sdate = named<QDateEdit>(GroupBox1, "Sdate");
     Stime = named<QTimeEdit>(GroupBox1, "Stime");
-    Label5 = label(GroupBox1, "Label5", QStringLiteral("结束时间:"));
+    Label5 = namedLabel(GroupBox1, "Label5", QStringLiteral("结束时间:"));
     Edate = named<QDateEdit>(GroupBox1, "Edate");
     Etime = named<QTimeEdit>(GroupBox1, "Etime");
     for (QDateEdit* d : {Sdate, Edate}) {
@@ -102,7 +96,7 @@ TFrmFree::TFrmFree(Database& db, QWidget* parent)
         t->setDisplayFormat(kTimeFormat);
     Stime->setTime(QTime(8, 0));
     Etime->setTime(QTime(17, 30));
-    Label6 = label(this, "Label6", QStringLiteral("请假原因:"));
+    Label6 = namedLabel(this, "Label6", QStringLiteral("请假原因:"));
     U_why = named<QLineEdit>(this, "U_why");
     U_why->setMaxLength(kWhysWidth);
 

@@ -44,6 +44,8 @@ namespace kelvork::records::browser {
 namespace {
 
 using ui::named;
+using ui::namedButton;
+using ui::namedLabel;
 
 const QString kSection = QStringLiteral("FrmRecord");
 const QString kListName = QStringLiteral("SelRecord");
@@ -51,20 +53,6 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 // An item of U_Code: the number, four spaces, the name.
 const QString kCodeSeparator = QStringLiteral("    ");
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = named<QLabel>(parent, name);
-    l->setText(text);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = named<QPushButton>(parent, name);
-    b->setText(text);
-    return b;
-}
 
 // Sets the override cursor for the lifetime of the object.
 class WaitCursor {
@@ -119,18 +107,18 @@ TFrmRecord::TFrmRecord(Database& db, ScreenRegistry* program, QWidget* parent)
 
     GroupBox1 = named<QGroupBox>(this, "GroupBox1");
     GroupBox1->setTitle(QStringLiteral("查询条件"));
-    Label1 = label(GroupBox1, "Label1", QStringLiteral("部门:"));
+    Label1 = namedLabel(GroupBox1, "Label1", QStringLiteral("部门:"));
     U_Dept = named<ui::DeptPicker>(GroupBox1, "U_Dept");
     U_Dept->setProperty(texts::kNoTextsProperty, true);
     U_Dept->setMinimumContentsLength(16);
-    Label2 = label(GroupBox1, "Label2", QStringLiteral("员工:"));
+    Label2 = namedLabel(GroupBox1, "Label2", QStringLiteral("员工:"));
     U_Code = named<QComboBox>(GroupBox1, "U_Code");
     U_Code->setProperty(texts::kNoTextsProperty, true);
     U_Code->setMinimumContentsLength(18);
-    Label3 = label(GroupBox1, "Label3", QStringLiteral("从:"));
+    Label3 = namedLabel(GroupBox1, "Label3", QStringLiteral("从:"));
     S_Date = named<QDateEdit>(GroupBox1, "S_Date");
     S_Time = named<QTimeEdit>(GroupBox1, "S_Time");
-    Label4 = label(GroupBox1, "Label4", QStringLiteral("至:"));
+    Label4 = namedLabel(GroupBox1, "Label4", QStringLiteral("至:"));
     E_Date = named<QDateEdit>(GroupBox1, "E_Date");
     E_Time = named<QTimeEdit>(GroupBox1, "E_Time");
     for (QDateEdit* d : {S_Date, E_Date}) {
@@ -142,10 +130,10 @@ TFrmRecord::TFrmRecord(Database& db, ScreenRegistry* program, QWidget* parent)
         t->setDisplayFormat(kTimeFormat);
     S_Time->setTime(QTime(0, 0, 1));
     E_Time->setTime(QTime(23, 59, 59));
-    S_Search = button(GroupBox1, "S_Search", QStringLiteral("开始查找"));
-    S_Report = button(GroupBox1, "S_Report", QStringLiteral("报表预览"));
-    S_Export = button(GroupBox1, "S_Export", QStringLiteral("数据导出"));
-    S_Log = button(GroupBox1, "S_Log", QStringLiteral("修改日志"));
+    S_Search = namedButton(GroupBox1, "S_Search", QStringLiteral("开始查找"));
+    S_Report = namedButton(GroupBox1, "S_Report", QStringLiteral("报表预览"));
+    S_Export = namedButton(GroupBox1, "S_Export", QStringLiteral("数据导出"));
+    S_Log = namedButton(GroupBox1, "S_Log", QStringLiteral("修改日志"));
 
     model_ = new PunchListModel(db_, punchTypeTexts(), this);
     DB_Record = named<ui::ListGrid>(this, "DB_Record");

@@ -32,15 +32,9 @@ namespace kelvork::editlog {
 namespace {
 
 using ui::named;
+using ui::namedLabel;
 
 const QString kSection = QStringLiteral("FrmRLog");
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = named<QLabel>(parent, name);
-    l->setText(text);
-    return l;
-}
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& text)
 {
@@ -82,11 +76,11 @@ TFrmRLog::TFrmRLog(Database& db, QWidget* parent)
     ToolBar1->addWidget(S_Restore);
     ToolBar1->addWidget(S_Close);
 
-    Label1 = label(this, "Label1", QStringLiteral("工作部门:"));
+    Label1 = namedLabel(this, "Label1", QStringLiteral("工作部门:"));
     U_Dept = named<ui::DeptPicker>(this, "U_Dept");
     U_Dept->setProperty(texts::kNoTextsProperty, true);
     U_Dept->setMinimumContentsLength(12);
-    Label2 = label(this, "Label2", QStringLiteral("员工编号:"));
+    Label2 = namedLabel(this, "Label2", QStringLiteral("员工编号:"));
     U_Code = named<QComboBox>(this, "U_Code");
     U_Code->setProperty(texts::kNoTextsProperty, true); // employees from the database
     U_Code->setMinimumContentsLength(16);
@@ -94,10 +88,10 @@ TFrmRLog::TFrmRLog(Database& db, QWidget* parent)
 
     GroupBox1 = named<QGroupBox>(this, "GroupBox1");
     GroupBox1->setTitle(QStringLiteral("起止时间"));
-    Label3 = label(GroupBox1, "Label3", QStringLiteral("从"));
+    Label3 = namedLabel(GroupBox1, "Label3", QStringLiteral("从"));
     S_Date = named<QDateEdit>(GroupBox1, "S_Date");
     S_Time = named<QTimeEdit>(GroupBox1, "S_Time");
-    Label4 = label(GroupBox1, "Label4", QStringLiteral("到"));
+    Label4 = namedLabel(GroupBox1, "Label4", QStringLiteral("到"));
     E_Date = named<QDateEdit>(GroupBox1, "E_Date");
     E_Time = named<QTimeEdit>(GroupBox1, "E_Time");
     for (QDateEdit* d : {S_Date, E_Date}) {

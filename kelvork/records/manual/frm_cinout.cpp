@@ -31,13 +31,7 @@ namespace kelvork::group_punches {
 namespace {
 
 using ui::named;
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = named<QLabel>(parent, name);
-    l->setText(text);
-    return l;
-}
+using ui::namedLabel;
 
 } // namespace
 
@@ -48,13 +42,13 @@ TFrmCinout::TFrmCinout(Database& db, QWidget* parent)
     setObjectName(QStringLiteral("FrmCinout"));
     setWindowTitle(QStringLiteral("集体签到/签退处理"));
 
-    Label1 = label(this, "Label1", QStringLiteral("部门:"));
+    Label1 = namedLabel(this, "Label1", QStringLiteral("部门:"));
     DeptList = named<QTreeWidget>(this, "DeptList");
     DeptList->setHeaderHidden(true);
     DeptList->setRootIsDecorated(false);
     DeptList->setProperty(texts::kNoTextsProperty, true);
 
-    Label2 = label(this, "Label2", QStringLiteral("员工列表:"));
+    Label2 = namedLabel(this, "Label2", QStringLiteral("员工列表:"));
     model_ = new EmployeePickModel(this);
     dxDBGrid = named<ui::ListGrid>(this, "dxDBGrid");
     dxDBGrid->setSourceModel(model_);
@@ -73,13 +67,13 @@ TFrmCinout::TFrmCinout(Database& db, QWidget* parent)
     Image1 = named<QLabel>(this, "Image1");
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     // clang-format off
-    L_Hint = label(this, "L_Hint", QStringLiteral("   当某一部门部分或全体员工因故没有\n签到/签退，可使用本模块对选择的员工\n进行集体补签出勤记录。\n\n   选择某些员工时可以配合Ctrl键在员\n工列表中分别选取需要的员工；\n\n补签的记录可以在“记录修改日志”模块\n进行查询！"));
+    L_Hint = namedLabel(this, "L_Hint", QStringLiteral("   当某一部门部分或全体员工因故没有\n签到/签退，可使用本模块对选择的员工\n进行集体补签出勤记录。\n\n   选择某些员工时可以配合Ctrl键在员\n工列表中分别选取需要的员工；\n\n补签的记录可以在“记录修改日志”模块\n进行查询！"));
     // clang-format on
     L_Hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label3 = label(this, "Label3", QStringLiteral("考勤状态:"));
+    Label3 = namedLabel(this, "Label3", QStringLiteral("考勤状态:"));
     U_type = named<QComboBox>(this, "U_type");
     U_type->setProperty(texts::kNoTextsProperty, true); // its entries come from key UType
-    Label4 = label(this, "Label4", QStringLiteral("考勤时间:"));
+    Label4 = namedLabel(this, "Label4", QStringLiteral("考勤时间:"));
     U_date = named<QDateEdit>(this, "U_date");
     U_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     U_date->setCalendarPopup(true);

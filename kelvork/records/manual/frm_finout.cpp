@@ -24,13 +24,7 @@ namespace kelvork::finout {
 namespace {
 
 using ui::named;
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = named<QLabel>(parent, name);
-    l->setText(text);
-    return l;
-}
+using ui::namedLabel;
 
 } // namespace
 
@@ -41,17 +35,17 @@ TFrmFInout::TFrmFInout(Database& db, QWidget* parent)
     setObjectName(QStringLiteral("FrmFInout"));
     setWindowTitle(QStringLiteral("忘记签到/签退处理"));
 
-    Label1 = label(this, "Label1", QStringLiteral("工作部门:"));
+    Label1 = namedLabel(this, "Label1", QStringLiteral("工作部门:"));
     U_Dept = named<ui::DeptPicker>(this, "U_Dept");
     U_Dept->setProperty(texts::kNoTextsProperty, true);
-    Label2 = label(this, "Label2", QStringLiteral("员工编号:"));
+    Label2 = namedLabel(this, "Label2", QStringLiteral("员工编号:"));
     U_Code = named<QComboBox>(this, "U_Code");
     U_Code->setProperty(texts::kNoTextsProperty, true); // employees from the database
     U_Code->setMaxVisibleItems(16);
-    Label3 = label(this, "Label3", QStringLiteral("考勤状态:"));
+    Label3 = namedLabel(this, "Label3", QStringLiteral("考勤状态:"));
     U_type = named<QComboBox>(this, "U_type");
     U_type->setProperty(texts::kNoTextsProperty, true); // its entries are the key UType
-    Label4 = label(this, "Label4", QStringLiteral("考勤时间:"));
+    Label4 = namedLabel(this, "Label4", QStringLiteral("考勤时间:"));
     U_date = named<QDateEdit>(this, "U_date");
     U_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     U_date->setCalendarPopup(true);

@@ -23,15 +23,9 @@ namespace kelvork::scheduling {
 namespace {
 
 using ui::named;
+using ui::namedLabel;
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = named<QLabel>(parent, name);
-    l->setText(text);
-    return l;
-}
 
 } // namespace
 
@@ -51,14 +45,14 @@ TFrmHoliday::TFrmHoliday(Database& db, QWidget* parent)
     T_Cancel = ui::namedAction(this, "T_Cancel", QStringLiteral("取消(&C)"));
     ToolBar1->addActions({T_Insert, T_Del, T_Edit, T_Save, T_Cancel});
 
-    Label1 = label(this, "Label1", QStringLiteral("名称:"));
+    Label1 = namedLabel(this, "Label1", QStringLiteral("名称:"));
     H_Name = named<QLineEdit>(this, "H_Name");
     H_Name->setMaxLength(kHolidayNameWidth);
-    Label2 = label(this, "Label2", QStringLiteral("起始日期:"));
+    Label2 = namedLabel(this, "Label2", QStringLiteral("起始日期:"));
     H_Date = named<QDateEdit>(this, "H_Date");
     H_Date->setDisplayFormat(kDateFormat);
     H_Date->setCalendarPopup(true);
-    Label3 = label(this, "Label3", QStringLiteral("天数:"));
+    Label3 = namedLabel(this, "Label3", QStringLiteral("天数:"));
     H_Day = named<QSpinBox>(this, "H_Day");
     H_Day->setRange(kMinHolidayDays, kMaxHolidayDays);
 

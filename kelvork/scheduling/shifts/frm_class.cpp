@@ -37,16 +37,10 @@ namespace kelvork::shifts {
 namespace {
 
 using ui::named;
+using ui::namedLabel;
 
 // hh:mm; a blank field shows "__:__" and reads as ":" (no time), which the save refuses.
 const QString kTimeMask = QStringLiteral("99:99;_");
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = named<QLabel>(parent, name);
-    l->setText(text);
-    return l;
-}
 
 QLineEdit* timeField(QWidget* parent, const char* name)
 {
@@ -197,17 +191,20 @@ QWidget* TFrmClass::buildPeriodTab()
             panel->addWidget(unit, row, 2);
         ++row;
     };
-    addRow(label(tab, "Label1", QStringLiteral("时间段名称:")), T_name);
-    addRow(label(tab, "Label2", QStringLiteral("上班时间:")), T_intime);
-    addRow(label(tab, "Label3", QStringLiteral("下班时间:")), T_outtime);
-    addRow(label(tab, "Label4", QStringLiteral("开始签到时间:")), T_in1);
-    addRow(label(tab, "Label5", QStringLiteral("结束签到时间:")), T_in2);
-    addRow(label(tab, "Label6", QStringLiteral("开始签退时间:")), T_out1);
-    addRow(label(tab, "Label7", QStringLiteral("结束签退时间:")), T_Out2);
-    addRow(label(tab, "Label8", QStringLiteral("记迟到时间:")), T_late, label(tab, "Label9", QStringLiteral("分钟")));
-    addRow(label(tab, "Label10", QStringLiteral("记早退时间:")), T_early, label(tab, "Label11", QStringLiteral("分钟")));
-    addRow(label(tab, "Label12", QStringLiteral("记多少工作日:")), T_Day);
-    addRow(label(tab, "Label13", QStringLiteral("记多少工作时长:")), T_long, label(tab, "Label14", QStringLiteral("分钟")));
+    addRow(namedLabel(tab, "Label1", QStringLiteral("时间段名称:")), T_name);
+    addRow(namedLabel(tab, "Label2", QStringLiteral("上班时间:")), T_intime);
+    addRow(namedLabel(tab, "Label3", QStringLiteral("下班时间:")), T_outtime);
+    addRow(namedLabel(tab, "Label4", QStringLiteral("开始签到时间:")), T_in1);
+    addRow(namedLabel(tab, "Label5", QStringLiteral("结束签到时间:")), T_in2);
+    addRow(namedLabel(tab, "Label6", QStringLiteral("开始签退时间:")), T_out1);
+    addRow(namedLabel(tab, "Label7", QStringLiteral("结束签退时间:")), T_Out2);
+    addRow(namedLabel(tab, "Label8", QStringLiteral("记迟到时间:")), T_late,
+           namedLabel(tab, "Label9", QStringLiteral("分钟")));
+    addRow(namedLabel(tab, "Label10", QStringLiteral("记早退时间:")), T_early,
+           namedLabel(tab, "Label11", QStringLiteral("分钟")));
+    addRow(namedLabel(tab, "Label12", QStringLiteral("记多少工作日:")), T_Day);
+    addRow(namedLabel(tab, "Label13", QStringLiteral("记多少工作时长:")), T_long,
+           namedLabel(tab, "Label14", QStringLiteral("分钟")));
     panel->addWidget(mustPunch, row++, 0, 1, 3);
     auto* kinds = new QHBoxLayout;
     kinds->addWidget(B_fd);
@@ -277,11 +274,11 @@ QWidget* TFrmClass::buildCycleTab()
 
     // The name on a line of its own (names run up to 50 characters), the length below it.
     auto* fields = new QGridLayout;
-    fields->addWidget(label(tab, "Label15", QStringLiteral("班次名称:")), 0, 0);
+    fields->addWidget(namedLabel(tab, "Label15", QStringLiteral("班次名称:")), 0, 0);
     fields->addWidget(B_name, 0, 1, 1, 5);
-    fields->addWidget(label(tab, "Label16", QStringLiteral("周期数:")), 1, 0);
+    fields->addWidget(namedLabel(tab, "Label16", QStringLiteral("周期数:")), 1, 0);
     fields->addWidget(B_zq, 1, 1);
-    fields->addWidget(label(tab, "Label17", QStringLiteral("周期单位:")), 1, 2);
+    fields->addWidget(namedLabel(tab, "Label17", QStringLiteral("周期单位:")), 1, 2);
     fields->addWidget(B_dw, 1, 3);
     fields->addWidget(cbAutoClass, 1, 4);
     fields->setColumnStretch(5, 1);

@@ -30,22 +30,10 @@ namespace kelvork::uclass {
 namespace {
 
 using ui::named;
+using ui::namedButton;
+using ui::namedLabel;
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = named<QLabel>(parent, name);
-    l->setText(text);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = named<QPushButton>(parent, name);
-    b->setText(text);
-    return b;
-}
 
 } // namespace
 
@@ -60,7 +48,7 @@ TFrmSelClass::TFrmSelClass(Database& db, QString templateUserid, std::vector<Cho
     setWindowTitle(QStringLiteral("员工考勤班次设定"));
     resize(760, 520);
 
-    Label1 = label(this, "Label1", QStringLiteral("班次列表:"));
+    Label1 = namedLabel(this, "Label1", QStringLiteral("班次列表:"));
     cycles_ = new CycleChoiceModel(this);
     DB_Class = named<ui::ListGrid>(this, "DB_Class");
     DB_Class->setSourceModel(cycles_);
@@ -69,7 +57,7 @@ TFrmSelClass::TFrmSelClass(Database& db, QString templateUserid, std::vector<Cho
     DB_Class->setColumnWidth(1, 56);
     DB_Class->setColumnWidth(2, 48);
 
-    Label2 = label(this, "Label2", QStringLiteral("班次时间段:"));
+    Label2 = namedLabel(this, "Label2", QStringLiteral("班次时间段:"));
     periods_ = new shifts::PeriodModel(this);
     periods_->setPeriods(shifts::periodList(db_));
     grid_ = new shifts::CycleGridModel(*periods_, this);
@@ -84,9 +72,9 @@ TFrmSelClass::TFrmSelClass(Database& db, QString templateUserid, std::vector<Cho
 
     GroupBox1 = named<QGroupBox>(this, "GroupBox1");
     GroupBox1->setTitle(QStringLiteral("起止时间"));
-    Label3 = label(GroupBox1, "Label3", QStringLiteral("启用日期:"));
+    Label3 = namedLabel(GroupBox1, "Label3", QStringLiteral("启用日期:"));
     SDate = named<QDateEdit>(GroupBox1, "SDate");
-    Label4 = label(GroupBox1, "Label4", QStringLiteral("截止日期:"));
+    Label4 = namedLabel(GroupBox1, "Label4", QStringLiteral("截止日期:"));
     Edate = named<QDateEdit>(GroupBox1, "Edate");
     for (QDateEdit* d : {SDate, Edate}) {
         d->setDisplayFormat(kDateFormat);
@@ -96,7 +84,7 @@ TFrmSelClass::TFrmSelClass(Database& db, QString templateUserid, std::vector<Cho
     SDate->setDate(QDate(today.year(), today.month(), 1));
     Edate->setDate(SDate->date().addDays(365));
 
-    Label5 = label(this, "Label5", QStringLiteral("当前排班表:"));
+    Label5 = namedLabel(this, "Label5", QStringLiteral("当前排班表:"));
     assignments_ = new AssignmentModel(this);
     DB_BClass = named<ui::ListGrid>(this, "DB_BClass");
     DB_BClass->setSourceModel(assignments_);
@@ -105,10 +93,10 @@ TFrmSelClass::TFrmSelClass(Database& db, QString templateUserid, std::vector<Cho
     DB_BClass->setColumnWidth(1, 107);
     DB_BClass->setColumnWidth(2, 101);
 
-    S_Add = button(this, "S_Add", QStringLiteral("增加(&A)"));
-    S_Del = button(this, "S_Del", QStringLiteral("删除(&D)"));
-    S_OK = button(this, "S_OK", QStringLiteral("确定(&O)"));
-    S_Exit = button(this, "S_Exit", QStringLiteral("取消(&C)"));
+    S_Add = namedButton(this, "S_Add", QStringLiteral("增加(&A)"));
+    S_Del = namedButton(this, "S_Del", QStringLiteral("删除(&D)"));
+    S_OK = namedButton(this, "S_OK", QStringLiteral("确定(&O)"));
+    S_Exit = namedButton(this, "S_Exit", QStringLiteral("取消(&C)"));
 
     auto* dates = new QGridLayout(GroupBox1);
     dates->addWidget(Label3, 0, 0);

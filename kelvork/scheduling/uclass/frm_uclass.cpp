@@ -40,15 +40,9 @@ namespace kelvork::uclass {
 namespace {
 
 using ui::named;
+using ui::namedLabel;
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = named<QLabel>(parent, name);
-    l->setText(text);
-    return l;
-}
 
 // "mm-dd " and the weekday as the language file names it.
 QString dateLabel(const QDate& date)
@@ -96,7 +90,7 @@ TFrmUclass::TFrmUclass(Database& db, UclassListMemory& memory, int classShiftTyp
     DeptList = named<QTreeWidget>(this, "DeptList");
     DeptList->setHeaderHidden(true);
     DeptList->setProperty(texts::kNoTextsProperty, true);
-    Label1 = label(this, "Label1", QStringLiteral("输入员工信息进行模糊查询"));
+    Label1 = namedLabel(this, "Label1", QStringLiteral("输入员工信息进行模糊查询"));
     U_Sel = named<QLineEdit>(this, "U_Sel");
     T_Sel = named<QToolButton>(this, "T_Sel");
     T_Sel->setText(QStringLiteral("查询"));
@@ -113,9 +107,9 @@ TFrmUclass::TFrmUclass(Database& db, UclassListMemory& memory, int classShiftTyp
 
     GroupBox1 = named<QGroupBox>(this, "GroupBox1");
     GroupBox1->setTitle(QStringLiteral("选择日期范围，查看员工排班情况或进行临时排班"));
-    Label2 = label(GroupBox1, "Label2", QStringLiteral("从"));
+    Label2 = namedLabel(GroupBox1, "Label2", QStringLiteral("从"));
     SDate = named<QDateEdit>(GroupBox1, "SDate");
-    Label3 = label(GroupBox1, "Label3", QStringLiteral("到"));
+    Label3 = namedLabel(GroupBox1, "Label3", QStringLiteral("到"));
     EDate = named<QDateEdit>(GroupBox1, "EDate");
     for (QDateEdit* d : {SDate, EDate}) {
         d->setDisplayFormat(kDateFormat);

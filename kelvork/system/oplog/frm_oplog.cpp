@@ -24,13 +24,7 @@ namespace kelvork::oplog {
 namespace {
 
 using ui::named;
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = named<QLabel>(parent, name);
-    l->setText(text);
-    return l;
-}
+using ui::namedLabel;
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& text)
 {
@@ -59,7 +53,7 @@ TFrmOpLog::TFrmOpLog(Database& db, QWidget* parent)
     ToolBar1->addWidget(S_Search);
     ToolBar1->addWidget(S_Close);
 
-    Label1 = label(this, "Label1", QStringLiteral("管理员:"));
+    Label1 = namedLabel(this, "Label1", QStringLiteral("管理员:"));
     U_Code = named<QComboBox>(this, "U_Code");
     U_Code->setMaxVisibleItems(10);
     U_Code->setMinimumContentsLength(12);
@@ -67,10 +61,10 @@ TFrmOpLog::TFrmOpLog(Database& db, QWidget* parent)
 
     GroupBox1 = named<QGroupBox>(this, "GroupBox1");
     GroupBox1->setTitle(QStringLiteral("起止时间"));
-    Label2 = label(GroupBox1, "Label2", QStringLiteral("从"));
+    Label2 = namedLabel(GroupBox1, "Label2", QStringLiteral("从"));
     S_Date = named<QDateEdit>(GroupBox1, "S_Date");
     S_Time = named<QTimeEdit>(GroupBox1, "S_Time");
-    Label3 = label(GroupBox1, "Label3", QStringLiteral("到"));
+    Label3 = namedLabel(GroupBox1, "Label3", QStringLiteral("到"));
     E_Date = named<QDateEdit>(GroupBox1, "E_Date");
     E_Time = named<QTimeEdit>(GroupBox1, "E_Time");
     for (QDateEdit* d : {S_Date, E_Date}) {
