@@ -2,18 +2,16 @@
 
 #include "check_log_rows.h"
 #include "punch_insert.h"
+#include "punch_types.h"
 
-#include <array>
 #include <vector>
 
 namespace kelvork::group_punches {
 
 QString punchTypeCodeAt(int index)
 {
-    static const std::array<const char*, 6> codes {"I", "O", "i", "o", "0", "1"};
-    if (index < 0 || index >= static_cast<int>(codes.size()))
-        return QStringLiteral("I");
-    return QString::fromLatin1(codes[static_cast<std::size_t>(index)]);
+    const QString code = records::manualPunchTypeCode(index);
+    return code.isEmpty() ? QStringLiteral("I") : code;
 }
 
 GroupPunchResult addGroupPunches(Database& db, const QStringList& userids, const GroupPunch& punch,

@@ -8,14 +8,6 @@ namespace {
 AddResult failed(const DbStatus& st) { return {AddOutcome::Failed, st.message()}; }
 } // namespace
 
-QString punchTypeCode(int index)
-{
-    static const char* const codes[] = {"I", "O", "i", "o", "0", "1"};
-    if (index < 0 || index >= int(std::size(codes)))
-        return {};
-    return QString::fromLatin1(codes[index]);
-}
-
 AddResult addForgottenPunch(Database& db, const ManualPunch& punch, const QString& whys,
                             const QString& operatorName)
 {

@@ -10,10 +10,6 @@
 
 namespace kelvork::finout {
 
-// The stored type of the punch-type choice at `index` (0 "I", 1 "O", 2 "i", 3 "o", 4 "0",
-// 5 "1"); empty for any other index.
-QString punchTypeCode(int index);
-
 struct ManualPunch {
     QString Userid;
     QString Checktime; // "yyyy-MM-dd HH:mm:ss"

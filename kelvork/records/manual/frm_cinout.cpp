@@ -7,6 +7,7 @@
 #include "list_grid.h"
 #include "message_box.h"
 #include "named_widgets.h"
+#include "punch_types.h"
 #include "rights.h"
 #include "texts.h"
 
@@ -143,12 +144,7 @@ void TFrmCinout::showEvent(QShowEvent* event)
     if (!textsApplied_) {
         texts::applyToScreen(this, QStringLiteral("FrmCinout"));
         U_type->clear();
-        // One list for both punch screens: the forgotten punch's screen reads the same key.
-        U_type->addItems(
-            texts::resource(
-                QStringLiteral("UType"),
-                QStringLiteral("上班签到\\r\\n下班签退\\r\\n加班到\\r\\n加班退\\r\\n外出\\r\\n外出回"))
-                .split(QLatin1Char('\n')));
+        U_type->addItems(records::manualPunchTypeNames()); // the forgotten punch's list too
         U_type->setCurrentIndex(0);
         textsApplied_ = true;
     }

@@ -6,6 +6,7 @@
 #include "finout_store.h"
 #include "message_box.h"
 #include "named_widgets.h"
+#include "punch_types.h"
 #include "rights.h"
 #include "sys_config.h"
 #include "texts.h"
@@ -108,11 +109,7 @@ void TFrmFInout::showEvent(QShowEvent* event)
         shown_ = true;
         texts::applyToScreen(this, QStringLiteral("FrmFInout"));
         U_type->clear();
-        U_type->addItems(
-            texts::resource(
-                QStringLiteral("UType"),
-                QStringLiteral("上班签到\\r\\n下班签退\\r\\n加班到\\r\\n加班退\\r\\n外出\\r\\n外出回"))
-                .split(QLatin1Char('\n')));
+        U_type->addItems(records::manualPunchTypeNames());
         U_type->setCurrentIndex(0);
     }
     QDialog::showEvent(event);
@@ -143,7 +140,7 @@ void TFrmFInout::S_OKClick()
     const ManualPunch punch {U_Code->currentData().toString(),
                              U_date->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
                                  U_time->time().toString(QStringLiteral("HH:mm:ss")),
-                             punchTypeCode(U_type->currentIndex())};
+                             records::manualPunchTypeCode(U_type->currentIndex())};
     if (punch.Checktype.isEmpty())
         return;
     const AddResult r = addForgottenPunch(
