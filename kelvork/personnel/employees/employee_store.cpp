@@ -1,5 +1,6 @@
 #include "employee_store.h"
 
+#include "bound_list.h"
 #include "template_file.h"
 
 #include <QDir>
@@ -68,14 +69,7 @@ DbStatus readWhere(Database& db, QString condition, Params params, const QList<i
     rows.clear();
     QSet<int> wanted;
     if (deptids.size() <= kMaxBoundDepartments) {
-        QStringList names;
-        for (qsizetype i = 0; i < deptids.size(); ++i) {
-            names << QStringLiteral(":D%1").arg(i);
-            params.set(QStringLiteral("D%1").arg(i), deptids[i]);
-        }
-        condition += names.isEmpty()
-            ? QStringLiteral(" and 1=0")
-            : QStringLiteral(" and u.Deptid in (%1)").arg(names.join(QLatin1Char(',')));
+        condition += QStringLiteral(" and ") + inBoundList(QStringLiteral("u.Deptid"), deptids, params);
     } else {
         wanted = QSet<int>(deptids.begin(), deptids.end());
     }

@@ -1,5 +1,7 @@
 #include "punch_list_store.h"
 
+#include "bound_list.h"
+
 #include <QStringList>
 
 namespace kelvork::records::browser {
@@ -9,14 +11,7 @@ namespace {
 // " in (:D0,:D1,...)" over `deptids`, bound into `params`; an empty list matches nothing.
 QString deptCondition(const QString& column, const QList<int>& deptids, Params& params)
 {
-    if (deptids.isEmpty())
-        return QStringLiteral(" 1=0 ");
-    QStringList names;
-    for (qsizetype i = 0; i < deptids.size(); ++i) {
-        names << QStringLiteral(":D%1").arg(i);
-        params.set(QStringLiteral("D%1").arg(i), deptids[i]);
-    }
-    return QStringLiteral(" %1 in (%2) ").arg(column, names.join(QLatin1Char(',')));
+    return QLatin1Char(' ') + inBoundList(column, deptids, params) + QLatin1Char(' ');
 }
 
 // The search's condition on Checkinout c, its values bound into `params`; with `after`, only the

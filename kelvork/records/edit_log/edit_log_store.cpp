@@ -1,5 +1,7 @@
 #include "edit_log_store.h"
 
+#include "bound_list.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -130,14 +132,8 @@ DbStatus searchEditLog(Database& db, const EditLogSearch& search, std::vector<Ed
     } else {
         if (search.deptids.isEmpty())
             return DbStatus::success();
-        QStringList marks;
-        for (qsizetype i = 0; i < search.deptids.size(); ++i) {
-            const QString name = QStringLiteral("D%1").arg(i);
-            marks << QLatin1Char(':') + name;
-            params.set(name, search.deptids[i]);
-        }
-        who = QStringLiteral("l.Userid in (select Userid from Userinfo where Deptid in (") +
-            marks.join(QLatin1Char(',')) + QStringLiteral("))");
+        who = QStringLiteral("l.Userid in (select Userid from Userinfo where ") +
+            inBoundList(QStringLiteral("Deptid"), search.deptids, params) + QLatin1Char(')');
     }
     Query q =
         db.query(QStringLiteral("select l.Logid, l.Userid, l.Checktime, l.Checktype, l.Sensorid, l.OPFlag, "

@@ -1,5 +1,7 @@
 #include "employee_pick_store.h"
 
+#include "bound_list.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -8,14 +10,7 @@ namespace kelvork::group_punches {
 
 QString deptCondition(const QString& column, const QList<int>& deptids, Params& params)
 {
-    if (deptids.isEmpty())
-        return QStringLiteral(" and 1=0");
-    QStringList names;
-    for (qsizetype i = 0; i < deptids.size(); ++i) {
-        names << QStringLiteral(":D%1").arg(i);
-        params.set(QStringLiteral("D%1").arg(i), deptids[i]);
-    }
-    return QStringLiteral(" and %1 in (%2)").arg(column, names.join(QLatin1Char(',')));
+    return QStringLiteral(" and ") + inBoundList(column, deptids, params);
 }
 
 QList<int> withinPermitted(const QList<int>& deptids, const QList<int>& permitted)

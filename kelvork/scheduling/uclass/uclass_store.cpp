@@ -1,5 +1,7 @@
 #include "uclass_store.h"
 
+#include "bound_list.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -26,14 +28,7 @@ const QString kColumns = QStringLiteral(
 
 QString deptCondition(const QList<int>& deptids, Params& params)
 {
-    if (deptids.isEmpty())
-        return QStringLiteral(" and 1=0");
-    QStringList names;
-    for (qsizetype i = 0; i < deptids.size(); ++i) {
-        names << QStringLiteral(":D%1").arg(i);
-        params.set(QStringLiteral("D%1").arg(i), deptids[i]);
-    }
-    return QStringLiteral(" and u.Deptid in (%1)").arg(names.join(QLatin1Char(',')));
+    return QStringLiteral(" and ") + inBoundList(QStringLiteral("u.Deptid"), deptids, params);
 }
 
 DbStatus readWhere(Database& db, const QString& condition, Params params, const QList<int>& deptids,
