@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 namespace kelvork::engine {
 
@@ -46,16 +48,16 @@ void CalculateInTurn(const RunShared& shared, const std::vector<const EmployeeRo
     }
 }
 
-// The tables a batch is calculated into. Emptied ones are used again for later batches: memory
-// the run has touched already costs less than fresh memory.
+// The tables a batch is calculated into; its rows are moved to the run's tables at the end.
 struct BatchTables {
     WorkingTables tables;
     std::vector<RunProblem> problems;
 };
 
-// Neighbouring employees calculated by one thread into tables of their own.
+// Employees calculated together by one thread into tables of their own: neighbours in the chosen
+// list, or, while the punches are read, the employees in the order their rows came in.
 struct Batch {
-    std::size_t first = 0, last = 0; // positions in the chosen list
+    std::vector<std::size_t> employees; // positions in the chosen list, in the order calculated
     std::unique_ptr<BatchTables> out;
     // The sizes of the batch's tables and problems after each employee.
     struct End {
@@ -64,33 +66,37 @@ struct Batch {
     };
     std::vector<End> ends;
     std::exception_ptr error;
-    // Guarded by the run's mutex:
-    std::size_t missing = 0; // employees whose punches are not all in yet
-    bool done = false;
+    bool done = false; // guarded by the run's mutex
+};
+
+// Where the rows of one employee are: the batch and the employee's place in it.
+struct Place {
+    std::size_t batch = static_cast<std::size_t>(-1);
+    std::size_t k = 0;
 };
 
 class BatchRun {
 public:
-    // With `streamed`, a batch waits until EmployeeIn has been called for each of its employees
-    // (or ReadingDone); otherwise every batch is ready at once.
+    // With `streamed`, batches are formed as EmployeeIn is called (and by ReadingDone); otherwise
+    // every batch is formed and ready at once.
     BatchRun(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
              std::vector<EmployeeRows>& groups, int threads, const WorkingTables& tables, bool streamed)
         : shared_(shared)
         , chosen_(chosen)
         , groups_(groups)
         , tables_(tables)
+        , places_(chosen.size())
+        , queued_(chosen.size(), false)
     {
         // Batches small enough for the threads to share the work evenly, large enough to be cheap.
         size_ = std::clamp<std::size_t>(chosen.size() / (static_cast<std::size_t>(threads) * 16), 1, 64);
-        for (std::size_t first = 0; first < chosen.size(); first += size_) {
-            auto batch = std::make_unique<Batch>();
-            batch->first = first;
-            batch->last = std::min(chosen.size(), first + size_);
-            if (streamed)
-                batch->missing = batch->last - batch->first;
-            else
-                ready_.push_back(batches_.size());
-            batches_.push_back(std::move(batch));
+        if (!streamed) {
+            for (std::size_t first = 0; first < chosen.size(); first += size_) {
+                std::vector<std::size_t> employees;
+                for (std::size_t i = first; i < std::min(chosen.size(), first + size_); ++i)
+                    employees.push_back(i);
+                FormBatch(std::move(employees));
+            }
         }
         for (int t = 1; t < threads; ++t) {
             try {
@@ -120,123 +126,142 @@ public:
             t.join();
     }
 
-    // The punches of employee `i` (a position in the chosen list) are all in: once all of its
-    // batch's are, the batch is ready to be calculated.
+    // The punches of employee `i` (a position in the chosen list) are all in: he joins the batch
+    // being formed, which is ready to be calculated once it is full.
     void EmployeeIn(std::size_t i)
     {
-        Batch& batch = *batches_[i / size_];
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (batch.missing == 0 || --batch.missing != 0)
+            if (queued_[i])
                 return;
-            ready_.push_back(i / size_);
+            queued_[i] = true;
+            forming_.push_back(i);
+            if (forming_.size() < size_)
+                return;
+            FormBatch(std::exchange(forming_, {}));
         }
         ready_changed_.notify_one();
     }
 
-    // Every punch is in: the batches still waiting are ready.
+    // Every punch is in: the employees not yet in a batch form the last ones.
     void ReadingDone()
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            for (std::size_t b = 0; b < batches_.size(); ++b) {
-                if (batches_[b]->missing != 0) {
-                    batches_[b]->missing = 0;
-                    ready_.push_back(b);
+            for (std::size_t i = 0; i < chosen_.size(); ++i) {
+                if (!queued_[i]) {
+                    queued_[i] = true;
+                    forming_.push_back(i);
                 }
             }
+            FormBatchesOf(std::exchange(forming_, {}));
         }
         ready_changed_.notify_all();
     }
 
-    // Hands the batches' rows over in order, calculating batches itself while it waits. A batch
-    // for which `again` is true is calculated once more, after `refill` has given its employees
-    // their rows again, and its first results are let go.
-    void HandOver(WorkingTables& tables, std::vector<RunProblem>& problems, RunSummary& summary,
-                  const std::function<bool(std::size_t first, std::size_t last)>& again = {},
-                  const std::function<void(std::size_t first, std::size_t last)>& refill = {})
+    // Once every batch is calculated, the employees for whom `again` is true are calculated once
+    // more, after `refill` has given them their rows again; their first results are let go.
+    void CalculateAgain(const std::function<bool(std::size_t i)>& again,
+                        const std::function<void(std::size_t i)>& refill)
     {
         EmployeeCalculator calculator(shared_);
-        for (std::unique_ptr<Batch>& batch : batches_) {
-            WaitFor(*batch, calculator);
-            if (again && again(batch->first, batch->last)) {
-                // Its rows share texts with rows other threads are still making: they are let go
-                // only once those threads have ended.
-                discarded_.push_back(std::move(batch->out));
-                batch->ends.clear();
-                batch->error = nullptr;
-                refill(batch->first, batch->last);
-                try {
-                    Calculate(*batch, calculator);
-                } catch (...) {
-                    batch->error = std::current_exception();
-                }
+        WaitForAll(calculator);
+        std::vector<std::size_t> changed;
+        for (std::size_t i = 0; i < chosen_.size(); ++i) {
+            if (again(i)) {
+                refill(i);
+                changed.push_back(i);
             }
-            if (batch->error)
-                std::rethrow_exception(batch->error);
-            if (!HandOverBatch(*batch, tables, problems, summary))
-                return;
-            GiveBack(std::move(batch->out));
-            batch.reset();
         }
+        if (changed.empty())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            FormBatchesOf(std::move(changed));
+        }
+        ready_changed_.notify_all();
+        WaitForAll(calculator);
+    }
+
+    // Hands the employees' rows over in the chosen order, calculating batches itself while it
+    // waits; before each employee the callbacks are asked, and the rows of the employees before a
+    // cancel are the only ones handed over.
+    void HandOver(WorkingTables& tables, std::vector<RunProblem>& problems, RunSummary& summary)
+    {
+        EmployeeCalculator calculator(shared_);
+        std::size_t end = 0;
+        for (; end < chosen_.size(); ++end) {
+            Batch& batch = *batches_[places_[end].batch];
+            WaitFor(batch, calculator);
+            if (batch.error)
+                std::rethrow_exception(batch.error);
+            if (!BeforeEmployee(shared_, chosen_, end, summary))
+                break;
+        }
+        for (std::size_t i = 0; i < end; ++i) {
+            const Batch& batch = *batches_[places_[i].batch];
+            if (batch.ends[places_[i].k].calculated)
+                ++summary.employeesCalculated;
+            else
+                ++summary.employeesPassedOver;
+        }
+        MoveRows(end, tables, problems);
     }
 
 private:
-    // Takes the next ready batch and calculates it; false when every batch is taken (or the run
-    // stops). With `wait`, waits for a batch to become ready; without, false when none is ready now.
+    // Makes `employees` a batch ready to be calculated. Called with the mutex held (or before the
+    // threads start).
+    void FormBatch(std::vector<std::size_t> employees)
+    {
+        auto batch = std::make_unique<Batch>();
+        for (std::size_t k = 0; k < employees.size(); ++k)
+            places_[employees[k]] = {batches_.size(), k};
+        batch->employees = std::move(employees);
+        ready_.push_back(batches_.size());
+        batches_.push_back(std::move(batch));
+    }
+    void FormBatchesOf(std::vector<std::size_t> employees)
+    {
+        for (std::size_t first = 0; first < employees.size(); first += size_) {
+            const auto from = employees.begin() + static_cast<std::ptrdiff_t>(first);
+            FormBatch({from, from + static_cast<std::ptrdiff_t>(std::min(size_, employees.size() - first))});
+        }
+    }
+
+    // Takes the next ready batch and calculates it. With `wait`, waits for a batch to become ready
+    // and is false only when the run stops; without, false when none is ready now.
     bool TakeBatch(EmployeeCalculator& calculator, bool wait)
     {
-        std::size_t b = 0;
+        Batch* batch = nullptr;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (wait)
-                ready_changed_.wait(lock,
-                                    [&] { return stop_ || !ready_.empty() || taken_ == batches_.size(); });
+                ready_changed_.wait(lock, [&] { return stop_ || !ready_.empty(); });
             if (stop_ || ready_.empty())
                 return false;
-            b = ready_.front();
+            batch = batches_[ready_.front()].get();
             ready_.pop_front();
-            ++taken_;
         }
-        Batch& batch = *batches_[b];
-        {
-            try {
-                Calculate(batch, calculator);
-            } catch (...) {
-                batch.error = std::current_exception();
-            }
+        try {
+            Calculate(*batch, calculator);
+        } catch (...) {
+            batch->error = std::current_exception();
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            batch.done = true;
+            batch->done = true;
         }
         done_.notify_all();
         return true;
     }
 
-    // Emptied tables for a batch: used ones when there are, else new ones.
+    // Empty tables for a batch, with the run's MemStat definition.
     std::unique_ptr<BatchTables> TakeTables()
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!spare_.empty()) {
-                std::unique_ptr<BatchTables> out = std::move(spare_.back());
-                spare_.pop_back();
-                return out;
-            }
-        }
         auto out = std::make_unique<BatchTables>();
         out->tables.MemStat.leaveClassNames = tables_.MemStat.leaveClassNames;
         out->tables.MemStat.leaveClassIds = tables_.MemStat.leaveClassIds;
         return out;
-    }
-
-    void GiveBack(std::unique_ptr<BatchTables> out)
-    {
-        out->tables.Clear(); // keeps the room and the MemStat definition
-        out->problems.clear();
-        std::lock_guard<std::mutex> lock(mutex_);
-        spare_.push_back(std::move(out));
     }
 
     void Calculate(Batch& batch, EmployeeCalculator& calculator)
@@ -245,11 +270,11 @@ private:
         WorkingTables& t = batch.out->tables;
         std::vector<RunProblem>& problems = batch.out->problems;
         std::size_t punches = 0;
-        for (std::size_t i = batch.first; i < batch.last; ++i)
+        for (std::size_t i : batch.employees)
             punches += groups_[i].punches.size();
         t.MemRecord2.rows.reserve(punches);
-        batch.ends.reserve(batch.last - batch.first);
-        for (std::size_t i = batch.first; i < batch.last; ++i) {
+        batch.ends.reserve(batch.employees.size());
+        for (std::size_t i : batch.employees) {
             Batch::End end;
             end.calculated = calculator.Calculate(*chosen_[i], groups_[i], t, problems);
             end.records = t.MemRecord2.rows.size();
@@ -277,51 +302,99 @@ private:
         done_.wait(lock, [&] { return batch.done; });
     }
 
-    // Moves the batch's rows over employee by employee; false when the run was cancelled.
-    bool HandOverBatch(Batch& batch, WorkingTables& tables, std::vector<RunProblem>& problems,
-                       RunSummary& summary)
+    void WaitForAll(EmployeeCalculator& calculator)
     {
-        WorkingTables& from = batch.out->tables;
-        std::vector<RunProblem>& fromProblems = batch.out->problems;
-        Batch::End begin;
-        for (std::size_t k = 0; k < batch.ends.size(); ++k) {
-            const std::size_t i = batch.first + k;
-            if (!BeforeEmployee(shared_, chosen_, i, summary))
-                return false;
-            const Batch::End& end = batch.ends[k];
-            if (!end.calculated) {
-                ++summary.employeesPassedOver;
-                continue;
+        while (TakeBatch(calculator, false)) { }
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] {
+            return std::all_of(batches_.begin(), batches_.end(), [](const auto& b) { return b->done; });
+        });
+    }
+
+    // The rows of employee `i` in his batch's tables: from the end before his to his own.
+    std::pair<const Batch::End*, const Batch::End*> RangeOf(std::size_t i) const
+    {
+        static const Batch::End kStart {};
+        const Batch& batch = *batches_[places_[i].batch];
+        const std::size_t k = places_[i].k;
+        return {k == 0 ? &kStart : &batch.ends[k - 1], &batch.ends[k]};
+    }
+    WorkingTables& TablesOf(std::size_t i) const { return batches_[places_[i].batch]->out->tables; }
+
+    // Moves the rows of the first `count` employees over. The punch list, the largest, goes over
+    // on a second thread meanwhile, in the chosen order like the totals, the abnormalities and the
+    // problems. The periods go over in the order they are shown in ("Udept;Ucode;OnTime"): the
+    // employees ordered by department and number, ties in the chosen order, which is the order
+    // the sort after the run then finds.
+    void MoveRows(std::size_t count, WorkingTables& tables, std::vector<RunProblem>& problems)
+    {
+        const auto moveRecords = [&] {
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto [begin, end] = RangeOf(i);
+                if (!end->calculated)
+                    continue;
+                auto& from = TablesOf(i).MemRecord2.rows;
+                for (std::size_t r = begin->records; r < end->records; ++r)
+                    tables.MemRecord2.Append(std::move(from[r]));
             }
-            for (std::size_t r = begin.records; r < end.records; ++r)
-                tables.MemRecord2.Append(std::move(from.MemRecord2.rows[r]));
-            for (std::size_t r = begin.periods; r < end.periods; ++r)
-                tables.MemUClass.push_back(std::move(from.MemUClass[r]));
-            for (std::size_t r = begin.abnor; r < end.abnor; ++r)
-                tables.MemAbnor.Append(std::move(from.MemAbnor.rows[r]));
-            for (std::size_t r = begin.stat; r < end.stat; ++r)
-                tables.MemStat.table.Append(std::move(from.MemStat.table.rows[r]));
-            for (std::size_t r = begin.day; r < end.day; ++r)
-                tables.MemDay.push_back(std::move(from.MemDay[r]));
-            for (std::size_t r = begin.problems; r < end.problems; ++r)
-                problems.push_back(std::move(fromProblems[r]));
-            ++summary.employeesCalculated;
-            begin = end;
+        };
+        std::thread records;
+        try {
+            records = std::thread(moveRecords);
+        } catch (const std::system_error&) {
+            moveRecords();
         }
-        return true;
+        std::vector<std::size_t> byOwner;
+        byOwner.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto [begin, end] = RangeOf(i);
+            if (end->calculated && end->periods > begin->periods)
+                byOwner.push_back(i);
+        }
+        const auto owner = [&](std::size_t i) -> const MemUClassRow& {
+            return TablesOf(i).MemUClass[RangeOf(i).first->periods];
+        };
+        std::stable_sort(byOwner.begin(), byOwner.end(), [&](std::size_t a, std::size_t b) {
+            const MemUClassRow& x = owner(a);
+            const MemUClassRow& y = owner(b);
+            return std::tie(x.Udept, x.Ucode) < std::tie(y.Udept, y.Ucode);
+        });
+        for (std::size_t i : byOwner) {
+            const auto [begin, end] = RangeOf(i);
+            auto& from = TablesOf(i).MemUClass;
+            for (std::size_t r = begin->periods; r < end->periods; ++r)
+                tables.MemUClass.push_back(std::move(from[r]));
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto [begin, end] = RangeOf(i);
+            if (!end->calculated)
+                continue;
+            WorkingTables& from = TablesOf(i);
+            for (std::size_t r = begin->abnor; r < end->abnor; ++r)
+                tables.MemAbnor.Append(std::move(from.MemAbnor.rows[r]));
+            for (std::size_t r = begin->stat; r < end->stat; ++r)
+                tables.MemStat.table.Append(std::move(from.MemStat.table.rows[r]));
+            for (std::size_t r = begin->day; r < end->day; ++r)
+                tables.MemDay.push_back(std::move(from.MemDay[r]));
+            auto& fromProblems = batches_[places_[i].batch]->out->problems;
+            for (std::size_t r = begin->problems; r < end->problems; ++r)
+                problems.push_back(std::move(fromProblems[r]));
+        }
+        if (records.joinable())
+            records.join();
     }
 
     const RunShared& shared_;
     const std::vector<const EmployeeRow*>& chosen_;
     std::vector<EmployeeRows>& groups_;
     const WorkingTables& tables_;
+    std::size_t size_ = 1; // employees a batch
+    // Guarded by the mutex (read without it once every batch is done):
     std::vector<std::unique_ptr<Batch>> batches_;
-    std::vector<std::unique_ptr<BatchTables>> discarded_; // first results of batches calculated again
-    std::size_t size_ = 1;                                // employees a batch
-    // Guarded by the mutex:
-    std::vector<std::unique_ptr<BatchTables>> spare_;
-    std::deque<std::size_t> ready_; // batches ready and not taken, in the order they became ready
-    std::size_t taken_ = 0;
+    std::vector<Place> places_;
+    std::vector<bool> queued_;         // the employee is in a batch or in forming_
+    std::vector<std::size_t> forming_; // employees in, not yet in a batch
+    std::deque<std::size_t> ready_;    // batches ready and not taken, in the order they became ready
     bool stop_ = false;
     std::mutex mutex_;
     std::condition_variable done_;
@@ -364,10 +437,9 @@ bool CalculateEmployeesWhileReading(const RunShared& shared, const std::vector<c
         return false; // the run stops: its threads end without handing anything over
     feed.BeforeCalculation();
     run.ReadingDone();
-    run.HandOver(
-        tables, problems, summary,
-        [&](std::size_t first, std::size_t last) { return feed.ChangedAfterIn(first, last); },
-        [&](std::size_t first, std::size_t last) { feed.Refill(first, last); });
+    run.CalculateAgain([&](std::size_t i) { return feed.ChangedAfterIn(i, i + 1); },
+                       [&](std::size_t i) { feed.Refill(i, i + 1); });
+    run.HandOver(tables, problems, summary);
     return true;
 }
 

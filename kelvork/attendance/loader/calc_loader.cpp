@@ -1,13 +1,17 @@
 #include "calc_loader.h"
 
 #include <algorithm>
+#include <exception>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "column_reader.h"
 #include "date_time.h"
 #include "parameter_loader.h"
+#include "row_pipe.h"
 
 namespace kelvork::loader {
 
@@ -294,6 +298,99 @@ bool choosesEveryone(Database& db, const Choice& choice, const engine::CalcInput
     return status.ok() && count.toLongLong() == static_cast<qlonglong>(input.employees.size());
 }
 
+// Turns kept rows of Userid, Checktime, Checktype, Sensorid, Checked, WorkType into punches of the
+// chosen employees, handed to `take` in the order they were read; one batch after another.
+template <typename Take>
+class PunchConverter {
+public:
+    PunchConverter(const ChosenSet& chosen, std::vector<RunProblem>& problems, Take& take)
+        : chosen_(chosen)
+        , problems_(problems)
+        , take_(take)
+    {
+    }
+
+    void Convert(const RowCells& batch)
+    {
+        for (std::size_t row = 0; row < batch.Rows(); ++row) {
+            r_.BeginRow(batch, row);
+            engine::CompactText userid = r_.CompactText(0);
+            if (!haveLast_ || userid != lastUserid_) {
+                lastChosen_ = chosen_.contains(userid.view());
+                lastUserid_ = std::move(userid);
+                haveLast_ = true;
+            }
+            if (!lastChosen_)
+                continue;
+            engine::PunchRow p;
+            p.Userid = lastUserid_;
+            p.Checktime = r_.CompactText(1);
+            p.Checktype = r_.CompactText(2);
+            p.Sensorid = r_.CompactText(3);
+            p.Checked = r_.Flag(4, "Checked");
+            if (!r_.Usable()) {
+                r_.ReportRow(problems_, p.Userid.str(), "punch " + p.Checktime.str() + " left out");
+                continue;
+            }
+            // The work code is only shown: an unreadable one is reported and shown as 0.
+            p.WorkType = r_.Integer(5, "WorkType");
+            if (!r_.Usable())
+                r_.ReportRow(problems_, p.Userid.str(),
+                             "punch " + p.Checktime.str() + " kept with work code 0");
+            take_(std::move(p));
+        }
+    }
+
+private:
+    const ChosenSet& chosen_;
+    std::vector<RunProblem>& problems_;
+    Take& take_;
+    ColumnReader r_ {"Checkinout"};
+    // An employee's punches mostly come one after another: the last answer is kept, and the
+    // employee's number is shared by the rows.
+    engine::CompactText lastUserid_;
+    bool lastChosen_ = false;
+    bool haveLast_ = false;
+};
+
+// Steps `q` on this thread while a second one turns its rows into punches; on this thread alone
+// when no second one can be started.
+template <typename Take>
+void stepAndConvertPunches(Query& q, PunchConverter<Take>& converter)
+{
+    constexpr int kColumns = 6;
+    RowPipe rows(kColumns);
+    std::exception_ptr convertingFailed;
+    std::thread converting;
+    try {
+        converting = std::thread([&] {
+            try {
+                while (const RowCells* batch = rows.Next())
+                    converter.Convert(*batch);
+            } catch (...) {
+                convertingFailed = std::current_exception();
+                rows.Abandon();
+            }
+        });
+    } catch (const std::system_error&) {
+        RowCells batch(kColumns);
+        while (q.next()) {
+            batch.Add(q);
+            if (batch.Rows() == 4096) {
+                converter.Convert(batch);
+                batch.Clear();
+            }
+        }
+        converter.Convert(batch);
+        return;
+    }
+    while (q.next() && rows.Add(q)) { }
+    rows.Finish();
+    converting.join();
+    if (convertingFailed)
+        std::rethrow_exception(convertingFailed);
+}
+
 // Reads the punches of the run, handing each row of a chosen employee to `take`.
 template <typename Take>
 DbStatus readPunches(Database& db, const engine::RunRequest& request, const Choice& choice,
@@ -325,38 +422,8 @@ DbStatus readPunches(Database& db, const engine::RunRequest& request, const Choi
         choice.bind(params);
     }
     Query q = db.query(sql, params);
-    ColumnReader r(q, "Checkinout");
-    // An employee's punches mostly come one after another: the last answer is kept, and the
-    // employee's number is shared by the rows.
-    engine::CompactText lastUserid;
-    bool lastChosen = false;
-    bool haveLast = false;
-    while (q.next()) {
-        r.BeginRow();
-        engine::CompactText userid = r.CompactText(0);
-        if (!haveLast || userid != lastUserid) {
-            lastChosen = chosen.contains(userid.view());
-            lastUserid = std::move(userid);
-            haveLast = true;
-        }
-        if (!lastChosen)
-            continue;
-        engine::PunchRow p;
-        p.Userid = lastUserid;
-        p.Checktime = r.CompactText(1);
-        p.Checktype = r.CompactText(2);
-        p.Sensorid = r.CompactText(3);
-        p.Checked = r.Flag(4, "Checked");
-        if (!r.Usable()) {
-            r.ReportRow(problems, p.Userid.str(), "punch " + p.Checktime.str() + " left out");
-            continue;
-        }
-        // The work code is only shown: an unreadable one is reported and shown as 0.
-        p.WorkType = r.Integer(5, "WorkType");
-        if (!r.Usable())
-            r.ReportRow(problems, p.Userid.str(), "punch " + p.Checktime.str() + " kept with work code 0");
-        take(std::move(p));
-    }
+    PunchConverter converter(chosen, problems, take);
+    stepAndConvertPunches(q, converter);
     return q.ok() ? DbStatus::success() : failed(QStringLiteral("Checkinout"), q);
 }
 

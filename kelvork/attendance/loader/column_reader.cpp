@@ -38,7 +38,15 @@ std::string Utf8Of(const QString& text)
 
 std::string ColumnReader::Text(int column) const
 {
-    const QVariant v = query_.value(column);
+    switch (keptKind(column)) {
+    case RowCells::Kind::Null:
+        return {};
+    case RowCells::Kind::Text:
+        return std::string(cells_->Text(row_, column));
+    default:
+        break;
+    }
+    const QVariant v = value(column);
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QString)
@@ -48,7 +56,15 @@ std::string ColumnReader::Text(int column) const
 
 engine::CompactText ColumnReader::CompactText(int column) const
 {
-    const QVariant v = query_.value(column);
+    switch (keptKind(column)) {
+    case RowCells::Kind::Null:
+        return {};
+    case RowCells::Kind::Text:
+        return engine::CompactText(cells_->Text(row_, column));
+    default:
+        break;
+    }
+    const QVariant v = value(column);
     if (v.isNull())
         return {};
     if (v.typeId() != QMetaType::QString)
@@ -68,7 +84,12 @@ void ColumnReader::NoteBad(const char* name, const QVariant& v)
 
 int ColumnReader::Integer(int column, const char* name)
 {
-    const QVariant v = query_.value(column);
+    if (keptKind(column) == RowCells::Kind::Integer) {
+        const std::int64_t n = cells_->Integer(row_, column);
+        if (n >= INT32_MIN && n <= INT32_MAX)
+            return static_cast<int>(n);
+    }
+    const QVariant v = value(column);
     if (v.isNull())
         return 0;
     switch (v.typeId()) {
@@ -105,7 +126,7 @@ int ColumnReader::Integer(int column, const char* name)
 
 double ColumnReader::Number(int column, const char* name)
 {
-    const QVariant v = query_.value(column);
+    const QVariant v = value(column);
     if (v.isNull())
         return 0;
     bool ok = false;
@@ -122,7 +143,9 @@ double ColumnReader::Number(int column, const char* name)
 
 bool ColumnReader::Flag(int column, const char* name)
 {
-    const QVariant v = query_.value(column);
+    if (keptKind(column) == RowCells::Kind::Integer)
+        return cells_->Integer(row_, column) != 0;
+    const QVariant v = value(column);
     if (v.isNull())
         return false;
     if (v.typeId() == QMetaType::Bool)

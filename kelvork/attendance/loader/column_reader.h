@@ -10,23 +10,36 @@
 
 #include "calc_input.h"
 #include "database.h"
+#include "row_cells.h"
 
 namespace kelvork::loader {
 
-// Reads columns of the current row of `query` by position. SQL NULL reads as an empty text, 0 or
-// false, as the program has always read missing values. After the reads of one row, Usable()
+// Reads columns of the current row of `query` by position, or of rows kept earlier (RowCells), the
+// same values the same way. SQL NULL reads as an empty text, 0 or false, as the program has always
+// read missing values. After the reads of one row, Usable()
 // tells whether every number and flag could be read; ReportRow() then files one problem for the
 // row, naming each unreadable column with its stored value.
 class ColumnReader {
 public:
     ColumnReader(const Query& query, std::string table)
-        : query_(query)
+        : query_(&query)
         , table_(std::move(table))
+    {
+    }
+    // Reads kept rows: BeginRow(cells, row) names each.
+    explicit ColumnReader(std::string table)
+        : table_(std::move(table))
     {
     }
 
     // Starts a new row: forgets the unreadable values of the previous one.
     void BeginRow() { bad_.clear(); }
+    void BeginRow(const RowCells& cells, std::size_t row)
+    {
+        cells_ = &cells;
+        row_ = row;
+        bad_.clear();
+    }
 
     std::string Text(int column) const;
     // The same text as a compact one, without a string on the way.
@@ -46,8 +59,16 @@ public:
 
 private:
     void NoteBad(const char* name, const QVariant& v);
+    QVariant value(int column) const { return cells_ ? cells_->Value(row_, column) : query_->value(column); }
+    // How a kept row holds `column`; Other for a query's row (its value says).
+    RowCells::Kind keptKind(int column) const
+    {
+        return cells_ ? cells_->KindOf(row_, column) : RowCells::Kind::Other;
+    }
 
-    const Query& query_;
+    const Query* query_ = nullptr;
+    const RowCells* cells_ = nullptr;
+    std::size_t row_ = 0;
     std::string table_;
     std::vector<std::string> bad_;
 };
