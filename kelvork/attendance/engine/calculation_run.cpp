@@ -1,10 +1,8 @@
 #include "calculation_run.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <iterator>
-#include <system_error>
 #include <thread>
 
 #if defined(__linux__)
@@ -34,32 +32,6 @@ void ReserveLarge(std::vector<Row>& rows, std::size_t count)
     const std::uintptr_t end = (start + rows.capacity() * sizeof(Row)) & ~(kHuge - 1);
     if (end > begin)
         madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
-
-// The memory `rows` has reserved, made present at once (where the system can), so that rows
-// moved into it later do not wait for it page by page. Only a hint, like ReserveLarge.
-struct ReservedRange {
-    void* begin = nullptr;
-    std::size_t bytes = 0;
-};
-template <typename Row>
-ReservedRange ReservedOf(const std::vector<Row>& rows)
-{
-    return {const_cast<Row*>(rows.data()), rows.capacity() * sizeof(Row)};
-}
-void MakePresent(ReservedRange range)
-{
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    // On a kernel without it (before 5.14) madvise fails and the memory comes as it is touched.
-    const auto page = static_cast<std::uintptr_t>(4096);
-    const auto start = reinterpret_cast<std::uintptr_t>(range.begin);
-    const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (start + range.bytes) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-    (void)range;
 #endif
 }
 
@@ -144,32 +116,10 @@ RunSummary Run(const CalcInput& input, const RunRequest& request, WorkingTables&
         ReserveLarge(tables.MemRecord2.rows, input.punches.size());
         CalculateEmployees(shared, chosen, groups, threads, tables, problems, summary);
     } else {
-        // While the punches are read, the tables' memory is made present on a thread of its own:
-        // the rows are moved into it after the reading, and memory the system supplies page by
-        // page would hold that up. Two punches a period is a guess; a run with more reserves
-        // again once it knows how many.
-        ReserveLarge(tables.MemRecord2.rows, periods * 2);
-        std::thread present;
-        try {
-            present = std::thread(
-                [ranges = std::array {ReservedOf(tables.MemUClass), ReservedOf(tables.MemRecord2.rows)}] {
-                    for (const ReservedRange& r : ranges)
-                        MakePresent(r);
-                });
-        } catch (const std::system_error&) {
-            // No thread: the memory comes page by page as the rows are moved in.
-        }
-        StreamedPunches feed(*source, chosen, groups, sourceProblems, timeProblems, [&](std::size_t rows) {
-            if (rows <= tables.MemRecord2.rows.capacity())
-                return;
-            if (present.joinable())
-                present.join(); // its range is let go by reserving more
-            ReserveLarge(tables.MemRecord2.rows, rows);
-        });
+        StreamedPunches feed(*source, chosen, groups, sourceProblems, timeProblems,
+                             [&](std::size_t rows) { ReserveLarge(tables.MemRecord2.rows, rows); });
         const bool read = CalculateEmployeesWhileReading(shared, chosen, groups, threads, feed, tables,
                                                          employeeProblems, summary);
-        if (present.joinable())
-            present.join();
         for (auto* list : {&sourceProblems, &runProblems, &timeProblems, &employeeProblems})
             problems.insert(problems.end(), std::make_move_iterator(list->begin()),
                             std::make_move_iterator(list->end()));
@@ -179,8 +129,6 @@ RunSummary Run(const CalcInput& input, const RunRequest& request, WorkingTables&
             return summary;
         }
     }
-
-    SortAfterRun(tables);
     return summary;
 }
 

@@ -102,8 +102,9 @@ struct RunSummary {
 class PunchSource {
 public:
     virtual ~PunchSource() = default;
-    // Hands every punch row of the run to `take`, in the order storage gives them, on the calling
-    // thread; a row it cannot read goes to `problems` instead. False when reading failed.
+    // Hands every punch row of the run to `take`, in the order storage gives them, one call at a
+    // time, on the calling thread or on one of the source's own (every call made before Read
+    // returns); a row it cannot read goes to `problems` instead. False when reading failed.
     virtual bool Read(const std::function<void(PunchRow&& row)>& take, std::vector<RunProblem>& problems) = 0;
 };
 
@@ -117,7 +118,7 @@ RunSummary RunCalculation(const CalcInput& input, const RunRequest& request, Wor
 // The same run with the punches read from `source` while employees are calculated (input.punches
 // is not read): on several threads, the calling thread reads and the others calculate the
 // employees whose rows are in. An employee's rows are taken to be in once a row of another
-// employee follows them; rows that come later make the employee's neighbours be calculated again
+// employee follows them; rows that come later make the employee be calculated again
 // after the reading, so the tables are those of RunCalculation over all rows, in any order. The
 // progress and cancel callbacks are called after the reading. When `source` fails, the tables
 // are left empty and `readFailed` is set in the summary.

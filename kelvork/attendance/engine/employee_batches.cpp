@@ -321,11 +321,11 @@ private:
     }
     WorkingTables& TablesOf(std::size_t i) const { return batches_[places_[i].batch]->out->tables; }
 
-    // Moves the rows of the first `count` employees over. The punch list, the largest, goes over
-    // on a second thread meanwhile, in the chosen order like the totals, the abnormalities and the
-    // problems. The periods go over in the order they are shown in ("Udept;Ucode;OnTime"): the
-    // employees ordered by department and number, ties in the chosen order, which is the order
-    // the sort after the run then finds.
+    // Moves the rows of the first `count` employees over and puts the tables in the orders they
+    // are shown in. The punch list, the largest, goes over on a second thread meanwhile, in the
+    // chosen order like the totals, the abnormalities and the problems. The periods go over in
+    // the order they are shown in ("Udept;Ucode;OnTime"): the employees ordered by department and
+    // number, ties in the chosen order, which is the order the sort then finds.
     void MoveRows(std::size_t count, WorkingTables& tables, std::vector<RunProblem>& problems)
     {
         const auto moveRecords = [&] {
@@ -380,6 +380,7 @@ private:
             for (std::size_t r = begin->problems; r < end->problems; ++r)
                 problems.push_back(std::move(fromProblems[r]));
         }
+        SortAfterRun(tables); // not MemRecord2, which the other thread fills
         if (records.joinable())
             records.join();
     }
@@ -410,6 +411,7 @@ void CalculateEmployees(const RunShared& shared, const std::vector<const Employe
 {
     if (threads <= 1 || chosen.size() < 2) {
         CalculateInTurn(shared, chosen, groups, tables, problems, summary);
+        SortAfterRun(tables);
         return;
     }
     BatchRun run(shared, chosen, groups, threads, tables, false);
@@ -430,6 +432,7 @@ bool CalculateEmployeesWhileReading(const RunShared& shared, const std::vector<c
                 feed.Refill(i, i + 1);
         }
         CalculateInTurn(shared, chosen, groups, tables, problems, summary);
+        SortAfterRun(tables);
         return true;
     }
     BatchRun run(shared, chosen, groups, threads, tables, true);

@@ -18,13 +18,14 @@ namespace kelvork::engine {
 // MemStat must be defined, on `threads` threads (the calling thread is one of them). Before each
 // employee, in order and on the calling thread, asks `cancelRequested` (true: the employees before
 // stay, nothing after is added) and calls `progress`. The callbacks' finishing steps run on any of
-// the threads, one employee at a time on each. Fills the counts and the outcome of `summary`.
+// the threads, one employee at a time on each. Leaves the tables in the orders they are shown in
+// (SortAfterRun). Fills the counts and the outcome of `summary`.
 void CalculateEmployees(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
                         std::vector<EmployeeRows>& groups, int threads, WorkingTables& tables,
                         std::vector<RunProblem>& problems, RunSummary& summary);
 
-// The employees' punches as they are read, for CalculateEmployeesWhileReading. All its calls come
-// from the calling thread.
+// The employees' punches as they are read, for CalculateEmployeesWhileReading. Its functions are
+// called on the calling thread; Read may call `in` from a thread of its own, one call at a time.
 class EmployeeFeed {
 public:
     virtual ~EmployeeFeed() = default;
@@ -40,10 +41,11 @@ public:
     virtual void Refill(std::size_t first, std::size_t last) = 0;
 };
 
-// The same as CalculateEmployees, with the punches read by `feed` on the calling thread while the
-// other threads calculate the batches whose employees' punches are in. A batch that got rows after
-// it was calculated is calculated again, so the tables are those of calculating after all was read.
-// False, with nothing handed over, when reading failed.
+// The same as CalculateEmployees, with the punches read by `feed` while the other threads
+// calculate the employees whose punches are in, in batches formed in the order they come in. An
+// employee that got rows after he was calculated is calculated again, so the tables are those of
+// calculating after all was read. The callbacks are called after the reading. False, with nothing
+// handed over, when reading failed.
 bool CalculateEmployeesWhileReading(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
                                     std::vector<EmployeeRows>& groups, int threads, EmployeeFeed& feed,
                                     WorkingTables& tables, std::vector<RunProblem>& problems,

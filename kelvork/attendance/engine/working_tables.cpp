@@ -165,6 +165,11 @@ void SortMemUClassAfterRun(std::vector<MemUClassRow>& rows)
     // is ordered by OnTime (stable, so ties keep their order).
     if (rows.size() < 2)
         return;
+    // A run that moved its rows over in this order leaves nothing to do.
+    if (std::is_sorted(rows.begin(), rows.end(), [](const MemUClassRow& a, const MemUClassRow& b) {
+            return std::tie(a.Udept, a.Ucode, a.OnTime) < std::tie(b.Udept, b.Ucode, b.OnTime);
+        }))
+        return;
     auto sameOwner = [](const MemUClassRow& a, const MemUClassRow& b) {
         return a.Udept == b.Udept && a.Ucode == b.Ucode;
     };
