@@ -116,8 +116,10 @@ RunSummary Run(const CalcInput& input, const RunRequest& request, WorkingTables&
         ReserveLarge(tables.MemRecord2.rows, input.punches.size());
         CalculateEmployees(shared, chosen, groups, threads, tables, problems, summary);
     } else {
-        StreamedPunches feed(*source, chosen, groups, sourceProblems, timeProblems,
-                             [&](std::size_t rows) { ReserveLarge(tables.MemRecord2.rows, rows); });
+        // The punches are counted only once read, while the rows go to the punch list as
+        // employees are calculated: two a period is reserved, and the list grows if need be.
+        ReserveLarge(tables.MemRecord2.rows, periods * 2);
+        StreamedPunches feed(*source, chosen, groups, sourceProblems, timeProblems);
         const bool read = CalculateEmployeesWhileReading(shared, chosen, groups, threads, feed, tables,
                                                          employeeProblems, summary);
         for (auto* list : {&sourceProblems, &runProblems, &timeProblems, &employeeProblems})

@@ -1,7 +1,6 @@
 #include "employee_batches.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -12,6 +11,8 @@
 #include <thread>
 #include <tuple>
 #include <utility>
+
+#include "row_order.h"
 
 namespace kelvork::engine {
 
@@ -48,45 +49,47 @@ void CalculateInTurn(const RunShared& shared, const std::vector<const EmployeeRo
     }
 }
 
-// The tables a batch is calculated into; its rows are moved to the run's tables at the end.
+// The tables a batch is calculated into; once the batch is done its rows are moved on and the
+// emptied tables serve a later batch (memory the run has touched costs less than fresh memory).
 struct BatchTables {
     WorkingTables tables;
     std::vector<RunProblem> problems;
+};
+
+// How many rows the run's tables (and its problem list) hold.
+struct TableSizes {
+    std::size_t records = 0, periods = 0, abnor = 0, stat = 0, day = 0, problems = 0;
 };
 
 // Employees calculated together by one thread into tables of their own: neighbours in the chosen
 // list, or, while the punches are read, the employees in the order their rows came in.
 struct Batch {
     std::vector<std::size_t> employees; // positions in the chosen list, in the order calculated
-    std::unique_ptr<BatchTables> out;
-    // The sizes of the batch's tables and problems after each employee.
-    struct End {
-        std::size_t records = 0, periods = 0, abnor = 0, stat = 0, day = 0, problems = 0;
-        bool calculated = false;
-    };
-    std::vector<End> ends;
     std::exception_ptr error;
-    bool done = false; // guarded by the run's mutex
+    bool done = false; // guarded by the run's mutex; its rows are moved on by then
 };
 
-// Where the rows of one employee are: the batch and the employee's place in it.
-struct Place {
-    std::size_t batch = static_cast<std::size_t>(-1);
-    std::size_t k = 0;
+// Where the rows of one employee lie in the run's tables, which take the employees' rows in the
+// order they are calculated: from the sizes before his rows to the sizes after them.
+struct Placed {
+    TableSizes begin, end;
+    bool calculated = false; // false: he was passed over (and has no rows)
 };
 
 class BatchRun {
 public:
     // With `streamed`, batches are formed as EmployeeIn is called (and by ReadingDone); otherwise
-    // every batch is formed and ready at once.
+    // every batch is formed and ready at once. The rows go to `tables`, which must be empty, in
+    // whatever order the batches end; HandOver puts them in order.
     BatchRun(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
-             std::vector<EmployeeRows>& groups, int threads, const WorkingTables& tables, bool streamed)
+             std::vector<EmployeeRows>& groups, int threads, WorkingTables& tables, bool streamed)
         : shared_(shared)
         , chosen_(chosen)
         , groups_(groups)
         , tables_(tables)
-        , places_(chosen.size())
+        , batchOf_(chosen.size())
         , queued_(chosen.size(), false)
+        , placed_(chosen.size())
     {
         // Batches small enough for the threads to share the work evenly, large enough to be cheap.
         size_ = std::clamp<std::size_t>(chosen.size() / (static_cast<std::size_t>(threads) * 16), 1, 64);
@@ -160,7 +163,7 @@ public:
     }
 
     // Once every batch is calculated, the employees for whom `again` is true are calculated once
-    // more, after `refill` has given them their rows again; their first results are let go.
+    // more, after `refill` has given them their rows again; their first rows are let go.
     void CalculateAgain(const std::function<bool(std::size_t i)>& again,
                         const std::function<void(std::size_t i)>& refill)
     {
@@ -183,29 +186,30 @@ public:
         WaitForAll(calculator);
     }
 
-    // Hands the employees' rows over in the chosen order, calculating batches itself while it
-    // waits; before each employee the callbacks are asked, and the rows of the employees before a
-    // cancel are the only ones handed over.
-    void HandOver(WorkingTables& tables, std::vector<RunProblem>& problems, RunSummary& summary)
+    // Asks the callbacks before each employee in the chosen order, calculating batches itself
+    // while it waits for an employee's, then puts the rows of the employees before a cancel in the
+    // orders they are shown in and lets the others go.
+    void HandOver(std::vector<RunProblem>& problems, RunSummary& summary)
     {
         EmployeeCalculator calculator(shared_);
         std::size_t end = 0;
         for (; end < chosen_.size(); ++end) {
-            Batch& batch = *batches_[places_[end].batch];
+            Batch& batch = *batches_[batchOf_[end]];
             WaitFor(batch, calculator);
             if (batch.error)
                 std::rethrow_exception(batch.error);
             if (!BeforeEmployee(shared_, chosen_, end, summary))
                 break;
         }
+        if (end < chosen_.size())
+            StopTaking(); // cancelled: the batches being calculated end, no other begins
         for (std::size_t i = 0; i < end; ++i) {
-            const Batch& batch = *batches_[places_[i].batch];
-            if (batch.ends[places_[i].k].calculated)
+            if (placed_[i].calculated)
                 ++summary.employeesCalculated;
             else
                 ++summary.employeesPassedOver;
         }
-        MoveRows(end, tables, problems);
+        PutInOrder(end, problems);
     }
 
 private:
@@ -213,9 +217,9 @@ private:
     // threads start).
     void FormBatch(std::vector<std::size_t> employees)
     {
+        for (std::size_t i : employees)
+            batchOf_[i] = batches_.size();
         auto batch = std::make_unique<Batch>();
-        for (std::size_t k = 0; k < employees.size(); ++k)
-            places_[employees[k]] = {batches_.size(), k};
         batch->employees = std::move(employees);
         ready_.push_back(batches_.size());
         batches_.push_back(std::move(batch));
@@ -228,8 +232,9 @@ private:
         }
     }
 
-    // Takes the next ready batch and calculates it. With `wait`, waits for a batch to become ready
-    // and is false only when the run stops; without, false when none is ready now.
+    // Takes the next ready batch, calculates it and moves its rows on. With `wait`, waits for a
+    // batch to become ready and is false only when the run stops; without, false when none is
+    // ready now.
     bool TakeBatch(EmployeeCalculator& calculator, bool wait)
     {
         Batch* batch = nullptr;
@@ -241,50 +246,101 @@ private:
                 return false;
             batch = batches_[ready_.front()].get();
             ready_.pop_front();
+            ++running_;
         }
+        std::unique_ptr<BatchTables> out = TakeTables();
         try {
-            Calculate(*batch, calculator);
+            Calculate(*batch, calculator, *out);
         } catch (...) {
             batch->error = std::current_exception();
         }
+        GiveBack(std::move(out));
         {
             std::lock_guard<std::mutex> lock(mutex_);
             batch->done = true;
+            --running_;
         }
         done_.notify_all();
         return true;
     }
 
-    // Empty tables for a batch, with the run's MemStat definition.
+    // No batch is taken from now on; returns once the batches being calculated are done.
+    void StopTaking()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        stop_ = true;
+        ready_changed_.notify_all();
+        done_.wait(lock, [&] { return running_ == 0; });
+    }
+
+    // Emptied tables for a batch: used ones when there are, else new ones.
     std::unique_ptr<BatchTables> TakeTables()
     {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!spare_.empty()) {
+                std::unique_ptr<BatchTables> out = std::move(spare_.back());
+                spare_.pop_back();
+                return out;
+            }
+        }
         auto out = std::make_unique<BatchTables>();
         out->tables.MemStat.leaveClassNames = tables_.MemStat.leaveClassNames;
         out->tables.MemStat.leaveClassIds = tables_.MemStat.leaveClassIds;
         return out;
     }
 
-    void Calculate(Batch& batch, EmployeeCalculator& calculator)
+    void GiveBack(std::unique_ptr<BatchTables> out)
     {
-        batch.out = TakeTables();
-        WorkingTables& t = batch.out->tables;
-        std::vector<RunProblem>& problems = batch.out->problems;
+        out->tables.Clear(); // keeps the room and the MemStat definition
+        out->problems.clear();
+        std::lock_guard<std::mutex> lock(mutex_);
+        spare_.push_back(std::move(out));
+    }
+
+    // Calculates the batch's employees into `out`, then moves their rows on to the run's tables.
+    void Calculate(Batch& batch, EmployeeCalculator& calculator, BatchTables& out)
+    {
+        WorkingTables& t = out.tables;
         std::size_t punches = 0;
         for (std::size_t i : batch.employees)
             punches += groups_[i].punches.size();
         t.MemRecord2.rows.reserve(punches);
-        batch.ends.reserve(batch.employees.size());
+        std::vector<std::pair<TableSizes, bool>> ends;
+        ends.reserve(batch.employees.size());
         for (std::size_t i : batch.employees) {
-            Batch::End end;
-            end.calculated = calculator.Calculate(*chosen_[i], groups_[i], t, problems);
-            end.records = t.MemRecord2.rows.size();
-            end.periods = t.MemUClass.size();
-            end.abnor = t.MemAbnor.rows.size();
-            end.stat = t.MemStat.table.rows.size();
-            end.day = t.MemDay.size();
-            end.problems = problems.size();
-            batch.ends.push_back(end);
+            const bool calculated = calculator.Calculate(*chosen_[i], groups_[i], t, out.problems);
+            ends.emplace_back(SizesOf(t, out.problems), calculated);
         }
+        std::lock_guard<std::mutex> lock(moving_);
+        TableSizes from;
+        for (std::size_t k = 0; k < ends.size(); ++k) {
+            Placed& placed = placed_[batch.employees[k]];
+            const TableSizes& to = ends[k].first;
+            placed.calculated = ends[k].second;
+            placed.begin = SizesOf(tables_, problems_);
+            MoveOn(t.MemRecord2.rows, from.records, to.records, tables_.MemRecord2.rows);
+            MoveOn(t.MemUClass, from.periods, to.periods, tables_.MemUClass);
+            MoveOn(t.MemAbnor.rows, from.abnor, to.abnor, tables_.MemAbnor.rows);
+            MoveOn(t.MemStat.table.rows, from.stat, to.stat, tables_.MemStat.table.rows);
+            MoveOn(t.MemDay, from.day, to.day, tables_.MemDay);
+            MoveOn(out.problems, from.problems, to.problems, problems_);
+            placed.end = SizesOf(tables_, problems_);
+            from = to;
+        }
+    }
+
+    static TableSizes SizesOf(const WorkingTables& t, const std::vector<RunProblem>& problems)
+    {
+        return {t.MemRecord2.rows.size(),    t.MemUClass.size(), t.MemAbnor.rows.size(),
+                t.MemStat.table.rows.size(), t.MemDay.size(),    problems.size()};
+    }
+
+    template <typename Row>
+    static void MoveOn(std::vector<Row>& from, std::size_t begin, std::size_t end, std::vector<Row>& to)
+    {
+        for (std::size_t r = begin; r < end; ++r)
+            to.push_back(std::move(from[r]));
     }
 
     void WaitFor(Batch& batch, EmployeeCalculator& calculator)
@@ -311,95 +367,95 @@ private:
         });
     }
 
-    // The rows of employee `i` in his batch's tables: from the end before his to his own.
-    std::pair<const Batch::End*, const Batch::End*> RangeOf(std::size_t i) const
+    // The positions of the rows of `employees`, one employee after another; `part` picks a table.
+    template <typename Part>
+    std::vector<std::size_t> RowsOf(const std::vector<std::size_t>& employees, Part part) const
     {
-        static const Batch::End kStart {};
-        const Batch& batch = *batches_[places_[i].batch];
-        const std::size_t k = places_[i].k;
-        return {k == 0 ? &kStart : &batch.ends[k - 1], &batch.ends[k]};
+        std::vector<std::size_t> rows;
+        for (std::size_t i : employees)
+            for (std::size_t r = part(placed_[i].begin); r < part(placed_[i].end); ++r)
+                rows.push_back(r);
+        return rows;
     }
-    WorkingTables& TablesOf(std::size_t i) const { return batches_[places_[i].batch]->out->tables; }
 
-    // Moves the rows of the first `count` employees over and puts the tables in the orders they
-    // are shown in. The punch list, the largest, goes over on a second thread meanwhile, in the
-    // chosen order like the totals, the abnormalities and the problems. The periods go over in
-    // the order they are shown in ("Udept;Ucode;OnTime"): the employees ordered by department and
-    // number, ties in the chosen order, which is the order the sort then finds.
-    void MoveRows(std::size_t count, WorkingTables& tables, std::vector<RunProblem>& problems)
+    // Puts the rows of the first `count` employees in the orders the run's tables are shown in and
+    // lets the other rows go (those of employees after a cancel, and the first rows of employees
+    // calculated again). The punch list, the largest, is put in the chosen order on a second
+    // thread meanwhile. The totals and the abnormalities are numbered in the chosen order, as if
+    // the employees had been calculated one after another, then sorted as shown. The periods go
+    // straight into their shown order ("Udept;Ucode;OnTime"): the employees by department and
+    // number, ties in the chosen order.
+    void PutInOrder(std::size_t count, std::vector<RunProblem>& problems)
     {
-        const auto moveRecords = [&] {
-            for (std::size_t i = 0; i < count; ++i) {
-                const auto [begin, end] = RangeOf(i);
-                if (!end->calculated)
-                    continue;
-                auto& from = TablesOf(i).MemRecord2.rows;
-                for (std::size_t r = begin->records; r < end->records; ++r)
-                    tables.MemRecord2.Append(std::move(from[r]));
-            }
+        std::vector<std::size_t> inTurn;
+        for (std::size_t i = 0; i < count; ++i)
+            if (placed_[i].calculated)
+                inTurn.push_back(i);
+        const auto orderRecords = [&] {
+            KeepRowsInOrder(tables_.MemRecord2.rows,
+                            RowsOf(inTurn, [](const TableSizes& s) { return s.records; }));
+            NumberInOrder(tables_.MemRecord2);
         };
         std::thread records;
         try {
-            records = std::thread(moveRecords);
+            records = std::thread(orderRecords);
         } catch (const std::system_error&) {
-            moveRecords();
+            orderRecords();
         }
         std::vector<std::size_t> byOwner;
-        byOwner.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto [begin, end] = RangeOf(i);
-            if (end->calculated && end->periods > begin->periods)
+        for (std::size_t i : inTurn)
+            if (placed_[i].end.periods > placed_[i].begin.periods)
                 byOwner.push_back(i);
-        }
         const auto owner = [&](std::size_t i) -> const MemUClassRow& {
-            return TablesOf(i).MemUClass[RangeOf(i).first->periods];
+            return tables_.MemUClass[placed_[i].begin.periods];
         };
         std::stable_sort(byOwner.begin(), byOwner.end(), [&](std::size_t a, std::size_t b) {
-            const MemUClassRow& x = owner(a);
-            const MemUClassRow& y = owner(b);
-            return std::tie(x.Udept, x.Ucode) < std::tie(y.Udept, y.Ucode);
+            return std::tie(owner(a).Udept, owner(a).Ucode) < std::tie(owner(b).Udept, owner(b).Ucode);
         });
-        for (std::size_t i : byOwner) {
-            const auto [begin, end] = RangeOf(i);
-            auto& from = TablesOf(i).MemUClass;
-            for (std::size_t r = begin->periods; r < end->periods; ++r)
-                tables.MemUClass.push_back(std::move(from[r]));
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto [begin, end] = RangeOf(i);
-            if (!end->calculated)
-                continue;
-            WorkingTables& from = TablesOf(i);
-            for (std::size_t r = begin->abnor; r < end->abnor; ++r)
-                tables.MemAbnor.Append(std::move(from.MemAbnor.rows[r]));
-            for (std::size_t r = begin->stat; r < end->stat; ++r)
-                tables.MemStat.table.Append(std::move(from.MemStat.table.rows[r]));
-            for (std::size_t r = begin->day; r < end->day; ++r)
-                tables.MemDay.push_back(std::move(from.MemDay[r]));
-            auto& fromProblems = batches_[places_[i].batch]->out->problems;
-            for (std::size_t r = begin->problems; r < end->problems; ++r)
-                problems.push_back(std::move(fromProblems[r]));
-        }
-        SortAfterRun(tables); // not MemRecord2, which the other thread fills
+        KeepRowsInOrder(tables_.MemUClass, RowsOf(byOwner, [](const TableSizes& s) { return s.periods; }));
+        KeepRowsInOrder(tables_.MemAbnor.rows, RowsOf(inTurn, [](const TableSizes& s) { return s.abnor; }));
+        NumberInOrder(tables_.MemAbnor);
+        KeepRowsInOrder(tables_.MemStat.table.rows,
+                        RowsOf(inTurn, [](const TableSizes& s) { return s.stat; }));
+        NumberInOrder(tables_.MemStat.table);
+        KeepRowsInOrder(tables_.MemDay, RowsOf(inTurn, [](const TableSizes& s) { return s.day; }));
+        for (std::size_t r : RowsOf(inTurn, [](const TableSizes& s) { return s.problems; }))
+            problems.push_back(std::move(problems_[r]));
+        SortAfterRun(tables_); // not MemRecord2, which the other thread orders
         if (records.joinable())
             records.join();
+    }
+
+    template <typename Row>
+    static void NumberInOrder(NumberedTable<Row>& table)
+    {
+        for (std::size_t r = 0; r < table.rows.size(); ++r)
+            table.rows[r].Lsh = static_cast<int>(r) + 1;
+        table.nextLsh = static_cast<int>(table.rows.size()) + 1;
     }
 
     const RunShared& shared_;
     const std::vector<const EmployeeRow*>& chosen_;
     std::vector<EmployeeRows>& groups_;
-    const WorkingTables& tables_;
+    WorkingTables& tables_;
     std::size_t size_ = 1; // employees a batch
     // Guarded by the mutex (read without it once every batch is done):
     std::vector<std::unique_ptr<Batch>> batches_;
-    std::vector<Place> places_;
+    std::vector<std::size_t> batchOf_; // the latest batch of each employee
     std::vector<bool> queued_;         // the employee is in a batch or in forming_
     std::vector<std::size_t> forming_; // employees in, not yet in a batch
-    std::deque<std::size_t> ready_;    // batches ready and not taken, in the order they became ready
+    std::vector<std::unique_ptr<BatchTables>> spare_;
+    std::deque<std::size_t> ready_; // batches ready and not taken, in the order they became ready
+    std::size_t running_ = 0;       // batches being calculated
     bool stop_ = false;
     std::mutex mutex_;
     std::condition_variable done_;
     std::condition_variable ready_changed_;
+    // Guarded by `moving_` while batches are calculated: the run's tables (tables_), the problems
+    // in the order the employees were calculated, and where each employee's rows are.
+    std::mutex moving_;
+    std::vector<RunProblem> problems_;
+    std::vector<Placed> placed_;
     std::vector<std::thread> helpers_; // last: started once everything above exists
 };
 
@@ -415,7 +471,7 @@ void CalculateEmployees(const RunShared& shared, const std::vector<const Employe
         return;
     }
     BatchRun run(shared, chosen, groups, threads, tables, false);
-    run.HandOver(tables, problems, summary);
+    run.HandOver(problems, summary);
 }
 
 bool CalculateEmployeesWhileReading(const RunShared& shared, const std::vector<const EmployeeRow*>& chosen,
@@ -442,7 +498,7 @@ bool CalculateEmployeesWhileReading(const RunShared& shared, const std::vector<c
     run.ReadingDone();
     run.CalculateAgain([&](std::size_t i) { return feed.ChangedAfterIn(i, i + 1); },
                        [&](std::size_t i) { feed.Refill(i, i + 1); });
-    run.HandOver(tables, problems, summary);
+    run.HandOver(problems, summary);
     return true;
 }
 

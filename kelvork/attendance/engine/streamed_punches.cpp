@@ -6,14 +6,12 @@ namespace kelvork::engine {
 
 StreamedPunches::StreamedPunches(PunchSource& source, const std::vector<const EmployeeRow*>& chosen,
                                  std::vector<EmployeeRows>& groups, std::vector<RunProblem>& sourceProblems,
-                                 std::vector<RunProblem>& timeProblems,
-                                 std::function<void(std::size_t rows)> readingDone)
+                                 std::vector<RunProblem>& timeProblems)
     : source_(source)
     , groups_(groups)
     , withoutPunches_(groups)
     , sourceProblems_(sourceProblems)
     , timeProblems_(timeProblems)
-    , readingDone_(std::move(readingDone))
     , employees_(chosen.size())
     , changed_(chosen.size(), false)
 {
@@ -29,7 +27,6 @@ bool StreamedPunches::Read(const std::function<void(std::size_t i)>& in)
 
 void StreamedPunches::Take(PunchRow&& row, const std::function<void(std::size_t)>& in)
 {
-    ++rowsRead_;
     if (!haveLast_ || row.Userid != lastUserid_) {
         // Another employee's row: the previous employee's rows are taken to be in.
         if (last_ != kNobody && !employees_[last_].in) {
@@ -83,7 +80,6 @@ void StreamedPunches::BeforeCalculation()
             employees_[i].in = true;
         }
     }
-    readingDone_(rowsRead_);
 }
 
 bool StreamedPunches::ChangedAfterIn(std::size_t first, std::size_t last) const

@@ -18,12 +18,11 @@ class StreamedPunches : public EmployeeFeed {
 public:
     // `groups` are the chosen employees' rows without punches (same positions as `chosen`); each
     // gets its punches as it comes in. `sourceProblems` receives what the source cannot read,
-    // `timeProblems` the punches whose time cannot be read (in the order they come). `readingDone`
-    // is told the number of rows read, before the employees not yet in are calculated. All must
+    // `timeProblems` the punches whose time cannot be read (in the order they come). All must
     // outlive the feed.
     StreamedPunches(PunchSource& source, const std::vector<const EmployeeRow*>& chosen,
                     std::vector<EmployeeRows>& groups, std::vector<RunProblem>& sourceProblems,
-                    std::vector<RunProblem>& timeProblems, std::function<void(std::size_t rows)> readingDone);
+                    std::vector<RunProblem>& timeProblems);
 
     bool Read(const std::function<void(std::size_t i)>& in) override;
     void BeforeCalculation() override;
@@ -49,14 +48,12 @@ private:
     const std::vector<EmployeeRows> withoutPunches_; // the groups as given, for Refill
     std::vector<RunProblem>& sourceProblems_;
     std::vector<RunProblem>& timeProblems_;
-    std::function<void(std::size_t)> readingDone_;
     std::unordered_map<std::string, std::size_t> index_; // by Userid
     std::vector<Employee> employees_;
     std::vector<bool> changed_;
     std::string lastUserid_;
     std::size_t last_ = kNobody; // the employee of the last row, kNobody for one not chosen
     bool haveLast_ = false;
-    std::size_t rowsRead_ = 0;
 };
 
 } // namespace kelvork::engine

@@ -1,8 +1,12 @@
 #include "working_tables.h"
 
+#include "row_order.h"
+
 #include <algorithm>
 #include <cctype>
 #include <tuple>
+
+#include "row_order.h"
 
 namespace kelvork::engine {
 
@@ -103,30 +107,6 @@ void WorkingTables::Clear()
 // ---------------------------------------------------------------------------------------------
 
 namespace {
-
-// Puts rows[order[i]] at position i for every i, moving each row about once (cycle by cycle).
-template <typename Row>
-void ApplyOrder(std::vector<Row>& rows, std::vector<std::size_t>& order)
-{
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i] == i)
-            continue;
-        Row held = std::move(rows[i]);
-        std::size_t j = i;
-        while (order[j] != i) {
-            const std::size_t from = order[j];
-            // The row moved after this one is fetched meanwhile: in a large table they lie far apart.
-            const char* next = reinterpret_cast<const char*>(&rows[order[from]]);
-            for (std::size_t line = 0; line < sizeof(Row); line += 64)
-                __builtin_prefetch(next + line);
-            rows[j] = std::move(rows[from]);
-            order[j] = j;
-            j = from;
-        }
-        rows[j] = std::move(held);
-        order[j] = j;
-    }
-}
 
 // A stable sort that compares rows but moves each row about once: the rows are ordered through
 // their positions, then the order is applied in place.
