@@ -381,6 +381,36 @@ TEST(CalculationRun, PunchesReadWhileCalculatingGiveTheTablesOfReadingFirstInAny
         }
     }
 
+    // Cancelled after the reading, between employees: the employees before stay, as on one thread
+    // with every row read first, whatever order the rows came in.
+    for (const int cancelAt : {1, 17}) {
+        RunCallbacks cancelling = callbacks;
+        int asked = 0;
+        cancelling.cancelRequested = [&] { return ++asked == cancelAt; };
+        cancelling.threads = 1;
+        WorkingTables first;
+        std::vector<RunProblem> firstProblems;
+        const RunSummary one = RunCalculation(in, span, first, firstProblems, cancelling);
+        for (const auto& [name, rows] : orders) {
+            SCOPED_TRACE(std::string(name) + ", cancelled before employee " + std::to_string(cancelAt));
+            asked = 0;
+            cancelling.threads = 3;
+            ListedPunches source(rows);
+            WorkingTables tables;
+            std::vector<RunProblem> problems;
+            const RunSummary summary =
+                RunCalculation(withoutPunches, span, tables, problems, cancelling, source);
+            EXPECT_EQ(summary.outcome, RunOutcome::Cancelled);
+            EXPECT_EQ(summary.employeesCalculated, one.employeesCalculated);
+            EXPECT_TRUE(problems == firstProblems);
+            EXPECT_TRUE(tables.MemRecord2.rows == first.MemRecord2.rows);
+            EXPECT_TRUE(tables.MemUClass == first.MemUClass);
+            EXPECT_TRUE(tables.MemAbnor.rows == first.MemAbnor.rows);
+            EXPECT_TRUE(tables.MemStat.table.rows == first.MemStat.table.rows);
+            EXPECT_TRUE(tables.MemDay == first.MemDay);
+        }
+    }
+
     // A source that fails leaves nothing behind, whatever was calculated meanwhile.
     for (int threads : {1, 2}) {
         ListedPunches failing(in.punches, in.punches.size() / 2);
