@@ -246,7 +246,6 @@ private:
                 return false;
             batch = batches_[ready_.front()].get();
             ready_.pop_front();
-            ++running_;
         }
         std::unique_ptr<BatchTables> out = TakeTables();
         try {
@@ -258,19 +257,23 @@ private:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             batch->done = true;
-            --running_;
         }
         done_.notify_all();
         return true;
     }
 
-    // No batch is taken from now on; returns once the batches being calculated are done.
+    // No batch is taken from now on; returns once the other threads have ended (their
+    // calculators, whose texts the rows share, let go with them).
     void StopTaking()
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        stop_ = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
         ready_changed_.notify_all();
-        done_.wait(lock, [&] { return running_ == 0; });
+        for (std::thread& t : helpers_)
+            t.join();
+        helpers_.clear();
     }
 
     // Emptied tables for a batch: used ones when there are, else new ones.
@@ -384,21 +387,22 @@ private:
     // thread meanwhile. The totals and the abnormalities are numbered in the chosen order, as if
     // the employees had been calculated one after another, then sorted as shown. The periods go
     // straight into their shown order ("Udept;Ucode;OnTime"): the employees by department and
-    // number, ties in the chosen order.
+    // number, ties in the chosen order. Rows are let go on this thread only (rows of one employee
+    // share texts); the other thread only moves rows.
     void PutInOrder(std::size_t count, std::vector<RunProblem>& problems)
     {
         std::vector<std::size_t> inTurn;
         for (std::size_t i = 0; i < count; ++i)
             if (placed_[i].calculated)
                 inTurn.push_back(i);
+        std::size_t records = 0;
         const auto orderRecords = [&] {
-            KeepRowsInOrder(tables_.MemRecord2.rows,
-                            RowsOf(inTurn, [](const TableSizes& s) { return s.records; }));
-            NumberInOrder(tables_.MemRecord2);
+            records = PutRowsFirst(tables_.MemRecord2.rows,
+                                   RowsOf(inTurn, [](const TableSizes& s) { return s.records; }));
         };
-        std::thread records;
+        std::thread recordsThread;
         try {
-            records = std::thread(orderRecords);
+            recordsThread = std::thread(orderRecords);
         } catch (const std::system_error&) {
             orderRecords();
         }
@@ -412,18 +416,33 @@ private:
         std::stable_sort(byOwner.begin(), byOwner.end(), [&](std::size_t a, std::size_t b) {
             return std::tie(owner(a).Udept, owner(a).Ucode) < std::tie(owner(b).Udept, owner(b).Ucode);
         });
-        KeepRowsInOrder(tables_.MemUClass, RowsOf(byOwner, [](const TableSizes& s) { return s.periods; }));
-        KeepRowsInOrder(tables_.MemAbnor.rows, RowsOf(inTurn, [](const TableSizes& s) { return s.abnor; }));
-        NumberInOrder(tables_.MemAbnor);
-        KeepRowsInOrder(tables_.MemStat.table.rows,
-                        RowsOf(inTurn, [](const TableSizes& s) { return s.stat; }));
-        NumberInOrder(tables_.MemStat.table);
-        KeepRowsInOrder(tables_.MemDay, RowsOf(inTurn, [](const TableSizes& s) { return s.day; }));
+        const std::size_t periods =
+            PutRowsFirst(tables_.MemUClass, RowsOf(byOwner, [](const TableSizes& s) { return s.periods; }));
+        const std::size_t abnor =
+            PutRowsFirst(tables_.MemAbnor.rows, RowsOf(inTurn, [](const TableSizes& s) { return s.abnor; }));
+        const std::size_t stat = PutRowsFirst(tables_.MemStat.table.rows,
+                                              RowsOf(inTurn, [](const TableSizes& s) { return s.stat; }));
+        const std::size_t day =
+            PutRowsFirst(tables_.MemDay, RowsOf(inTurn, [](const TableSizes& s) { return s.day; }));
         for (std::size_t r : RowsOf(inTurn, [](const TableSizes& s) { return s.problems; }))
             problems.push_back(std::move(problems_[r]));
-        SortAfterRun(tables_); // not MemRecord2, which the other thread orders
-        if (records.joinable())
-            records.join();
+        LetGoAfter(tables_.MemUClass, periods);
+        LetGoAfter(tables_.MemAbnor.rows, abnor);
+        LetGoAfter(tables_.MemStat.table.rows, stat);
+        LetGoAfter(tables_.MemDay, day);
+        NumberInOrder(tables_.MemAbnor);
+        NumberInOrder(tables_.MemStat.table);
+        SortAfterRun(tables_); // not MemRecord2, which is only moved on the other thread meanwhile
+        if (recordsThread.joinable())
+            recordsThread.join();
+        LetGoAfter(tables_.MemRecord2.rows, records);
+        NumberInOrder(tables_.MemRecord2);
+    }
+
+    template <typename Row>
+    static void LetGoAfter(std::vector<Row>& rows, std::size_t count)
+    {
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(count), rows.end());
     }
 
     template <typename Row>
@@ -446,7 +465,6 @@ private:
     std::vector<std::size_t> forming_; // employees in, not yet in a batch
     std::vector<std::unique_ptr<BatchTables>> spare_;
     std::deque<std::size_t> ready_; // batches ready and not taken, in the order they became ready
-    std::size_t running_ = 0;       // batches being calculated
     bool stop_ = false;
     std::mutex mutex_;
     std::condition_variable done_;

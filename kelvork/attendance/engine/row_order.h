@@ -33,10 +33,11 @@ void ApplyOrder(std::vector<Row>& rows, std::vector<std::size_t>& order)
     }
 }
 
-// Keeps the rows at the positions `kept` lists, in that order (each position at most once), and
-// lets the others go.
+// Puts the rows at the positions `kept` lists first, in that order (each position at most once),
+// and the others after them, in their order; returns how many were listed. Rows are only moved:
+// the caller lets the others go (rows may share texts with rows another thread is moving).
 template <typename Row>
-void KeepRowsInOrder(std::vector<Row>& rows, std::vector<std::size_t> kept)
+std::size_t PutRowsFirst(std::vector<Row>& rows, std::vector<std::size_t> kept)
 {
     const std::size_t count = kept.size();
     std::vector<bool> listed(rows.size(), false);
@@ -46,7 +47,7 @@ void KeepRowsInOrder(std::vector<Row>& rows, std::vector<std::size_t> kept)
         if (!listed[r])
             kept.push_back(r);
     ApplyOrder(rows, kept);
-    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(count), rows.end());
+    return count;
 }
 
 } // namespace kelvork::engine
