@@ -406,6 +406,8 @@ private:
         } catch (const std::system_error&) {
             orderRecords();
         }
+        // An employee's periods all carry his department and number; were that ever not so, they
+        // would go in the chosen order and the sort put them in place.
         std::vector<std::size_t> byOwner;
         for (std::size_t i : inTurn)
             if (placed_[i].end.periods > placed_[i].begin.periods)
@@ -413,9 +415,15 @@ private:
         const auto owner = [&](std::size_t i) -> const MemUClassRow& {
             return tables_.MemUClass[placed_[i].begin.periods];
         };
-        std::stable_sort(byOwner.begin(), byOwner.end(), [&](std::size_t a, std::size_t b) {
-            return std::tie(owner(a).Udept, owner(a).Ucode) < std::tie(owner(b).Udept, owner(b).Ucode);
-        });
+        bool oneOwnerEach = true;
+        for (std::size_t i : byOwner)
+            for (std::size_t r = placed_[i].begin.periods; r < placed_[i].end.periods && oneOwnerEach; ++r)
+                oneOwnerEach = tables_.MemUClass[r].Udept == owner(i).Udept &&
+                    tables_.MemUClass[r].Ucode == owner(i).Ucode;
+        if (oneOwnerEach)
+            std::stable_sort(byOwner.begin(), byOwner.end(), [&](std::size_t a, std::size_t b) {
+                return std::tie(owner(a).Udept, owner(a).Ucode) < std::tie(owner(b).Udept, owner(b).Ucode);
+            });
         const std::size_t periods =
             PutRowsFirst(tables_.MemUClass, RowsOf(byOwner, [](const TableSizes& s) { return s.periods; }));
         const std::size_t abnor =

@@ -1,5 +1,6 @@
 // A calculation run over 10,000 employees and 31 days of kelvork-demo data on SQLite, against the
-// time of merely reading the same rows. Budget: the run at most 2 x the reading, and under 10 s.
+// time of merely reading the same rows. Budget: the load and run within 1.3 x the wall time of the
+// reading, on two threads (`ratio_wall` of BM_RunAgainstTheFloor/0).
 // Three figures: BM_ReadTheRowsOfTheRun runs the load's statements and fetches every value without
 // keeping any (the bare floor); BM_LoadTheRun reads them into the core's plain rows; and
 // BM_CalculationRun is the load and the run, as kelvork-calc does it (without writing the table).
