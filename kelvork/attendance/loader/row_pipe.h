@@ -24,7 +24,9 @@ namespace kelvork::loader {
 
 class RowPipe {
 public:
-    explicit RowPipe(int columns, std::size_t rowsPerBatch = 4096, std::size_t batchesAhead = 4);
+    // The default lets the reading side fall some 60,000 rows behind (a few megabytes) before the
+    // stepping side waits: a reading thread that shares its processor now and then catches up.
+    explicit RowPipe(int columns, std::size_t rowsPerBatch = 4096, std::size_t batchesAhead = 16);
 
     // Stepping side. Keeps `query`'s current row; false once the reading side gave up.
     bool Add(const Query& query);
