@@ -260,6 +260,16 @@ CalcInput BusyCompany()
     return in;
 }
 
+// The five tables of two runs are the same, row for row.
+void ExpectSameTables(const WorkingTables& got, const WorkingTables& expected)
+{
+    EXPECT_TRUE(got.MemRecord2.rows == expected.MemRecord2.rows);
+    EXPECT_TRUE(got.MemUClass == expected.MemUClass);
+    EXPECT_TRUE(got.MemAbnor.rows == expected.MemAbnor.rows);
+    EXPECT_TRUE(got.MemStat.table.rows == expected.MemStat.table.rows);
+    EXPECT_TRUE(got.MemDay == expected.MemDay);
+}
+
 TEST(CalculationRun, OnSeveralThreadsTheTablesAreThoseOfOne)
 {
     const CalcInput in = BusyCompany();
@@ -299,11 +309,7 @@ TEST(CalculationRun, OnSeveralThreadsTheTablesAreThoseOfOne)
             EXPECT_EQ(several.summary.employeesPassedOver, one.summary.employeesPassedOver);
             EXPECT_EQ(several.progress, one.progress);
             EXPECT_TRUE(several.problems == one.problems);
-            EXPECT_TRUE(several.tables.MemRecord2.rows == one.tables.MemRecord2.rows);
-            EXPECT_TRUE(several.tables.MemUClass == one.tables.MemUClass);
-            EXPECT_TRUE(several.tables.MemAbnor.rows == one.tables.MemAbnor.rows);
-            EXPECT_TRUE(several.tables.MemStat.table.rows == one.tables.MemStat.table.rows);
-            EXPECT_TRUE(several.tables.MemDay == one.tables.MemDay);
+            ExpectSameTables(several.tables, one.tables);
         }
     }
 }
@@ -373,11 +379,7 @@ TEST(CalculationRun, PunchesReadWhileCalculatingGiveTheTablesOfReadingFirstInAny
             EXPECT_FALSE(summary.readFailed);
             EXPECT_EQ(summary.employeesCalculated, 39);
             EXPECT_TRUE(problems == expectedProblems);
-            EXPECT_TRUE(tables.MemRecord2.rows == expected.MemRecord2.rows);
-            EXPECT_TRUE(tables.MemUClass == expected.MemUClass);
-            EXPECT_TRUE(tables.MemAbnor.rows == expected.MemAbnor.rows);
-            EXPECT_TRUE(tables.MemStat.table.rows == expected.MemStat.table.rows);
-            EXPECT_TRUE(tables.MemDay == expected.MemDay);
+            ExpectSameTables(tables, expected);
         }
     }
 
@@ -403,11 +405,7 @@ TEST(CalculationRun, PunchesReadWhileCalculatingGiveTheTablesOfReadingFirstInAny
             EXPECT_EQ(summary.outcome, RunOutcome::Cancelled);
             EXPECT_EQ(summary.employeesCalculated, one.employeesCalculated);
             EXPECT_TRUE(problems == firstProblems);
-            EXPECT_TRUE(tables.MemRecord2.rows == first.MemRecord2.rows);
-            EXPECT_TRUE(tables.MemUClass == first.MemUClass);
-            EXPECT_TRUE(tables.MemAbnor.rows == first.MemAbnor.rows);
-            EXPECT_TRUE(tables.MemStat.table.rows == first.MemStat.table.rows);
-            EXPECT_TRUE(tables.MemDay == first.MemDay);
+            ExpectSameTables(tables, first);
         }
     }
 
