@@ -18,11 +18,11 @@
 #include "parameter_loader.h"
 #include "pause.h"
 #include "punch_handling.h"
+#include "remembered_selection.h"
 #include "result_columns.h"
 #include "rights.h"
 #include "run_texts.h"
 #include "set_add_time_form.h"
-#include "sys_config.h"
 #include "texts.h"
 #include "trace_format.h"
 #include "unit_texts.h"
@@ -492,15 +492,7 @@ void TFrmCheck::showEvent(QShowEvent* event)
         m->reload();
 
     texts::applyToScreen(this, kSection);
-    const config::TSelinfo& remembered = config::selinfo();
-    U_Dept->restoreRemembered(remembered.dept);
-    fillEmployees();
-    if (remembered.userIndex >= 0 && remembered.userIndex < U_Code->count())
-        U_Code->setCurrentIndex(remembered.userIndex);
-    if (remembered.fromDate.isValid())
-        S_Date->setDate(remembered.fromDate);
-    if (remembered.endDate.isValid())
-        E_Date->setDate(remembered.endDate);
+    ui::restoreSelection({U_Dept, U_Code, S_Date, E_Date}, [this] { fillEmployees(); });
 }
 
 void TFrmCheck::closeEvent(QCloseEvent* event)
@@ -523,11 +515,7 @@ void TFrmCheck::reject()
 
 void TFrmCheck::rememberSelection()
 {
-    config::TSelinfo& remembered = config::selinfo();
-    remembered.dept = U_Dept->currentDeptname();
-    remembered.userIndex = U_Code->currentIndex();
-    remembered.fromDate = S_Date->date();
-    remembered.endDate = E_Date->date();
+    ui::rememberSelection({U_Dept, U_Code, S_Date, E_Date});
 }
 
 bool TFrmCheck::choosesEveryone() const

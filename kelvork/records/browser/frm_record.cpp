@@ -12,11 +12,11 @@
 #include "punch_file.h"
 #include "punch_list_model.h"
 #include "record_report.h"
+#include "remembered_selection.h"
 #include "report_document.h"
 #include "rights.h"
 #include "row_source.h"
 #include "screen_registry.h"
-#include "sys_config.h"
 #include "texts.h"
 
 #include <QAbstractProxyModel>
@@ -242,15 +242,7 @@ void TFrmRecord::showEvent(QShowEvent* event)
     if (!shown_) {
         shown_ = true;
         texts::applyToScreen(this, kSection);
-        const config::TSelinfo& remembered = config::selinfo();
-        U_Dept->restoreRemembered(remembered.dept);
-        U_DeptChange();
-        if (remembered.userIndex >= 0 && remembered.userIndex < U_Code->count())
-            U_Code->setCurrentIndex(remembered.userIndex);
-        if (remembered.fromDate.isValid())
-            S_Date->setDate(remembered.fromDate);
-        if (remembered.endDate.isValid())
-            E_Date->setDate(remembered.endDate);
+        ui::restoreSelection({U_Dept, U_Code, S_Date, E_Date}, [this] { U_DeptChange(); });
         const QList<QAction*> columnItems {N2, N3, N4, N5, N6, N10};
         for (int c = 0; c < columnItems.size(); ++c)
             columnItems[c]->setChecked(
@@ -274,11 +266,7 @@ void TFrmRecord::reject()
 
 void TFrmRecord::rememberSelection()
 {
-    config::TSelinfo& remembered = config::selinfo();
-    remembered.dept = U_Dept->currentDeptname();
-    remembered.userIndex = U_Code->currentIndex();
-    remembered.fromDate = S_Date->date();
-    remembered.endDate = E_Date->date();
+    ui::rememberSelection({U_Dept, U_Code, S_Date, E_Date});
 }
 
 std::optional<QList<int>> TFrmRecord::chosenDepartments() const

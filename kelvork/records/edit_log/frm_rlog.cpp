@@ -7,8 +7,8 @@
 #include "list_grid.h"
 #include "message_box.h"
 #include "named_widgets.h"
+#include "remembered_selection.h"
 #include "rights.h"
-#include "sys_config.h"
 #include "texts.h"
 
 #include <QApplication>
@@ -171,15 +171,7 @@ void TFrmRLog::showEvent(QShowEvent* event)
         texts::applyToScreen(this, kSection);
         SB_Panel0->setText(texts::lookup(kSection, QStringLiteral("SB_.Panels[0].Text"),
                                          QStringLiteral("  符合条件的记录数：")));
-        const config::TSelinfo& remembered = config::selinfo();
-        U_Dept->restoreRemembered(remembered.dept);
-        U_DeptChange();
-        if (remembered.userIndex >= 0 && remembered.userIndex < U_Code->count())
-            U_Code->setCurrentIndex(remembered.userIndex);
-        if (remembered.fromDate.isValid())
-            S_Date->setDate(remembered.fromDate);
-        if (remembered.endDate.isValid())
-            E_Date->setDate(remembered.endDate);
+        ui::restoreSelection({U_Dept, U_Code, S_Date, E_Date}, [this] { U_DeptChange(); });
     }
     QDialog::showEvent(event);
 }
