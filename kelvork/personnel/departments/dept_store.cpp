@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bound_list.h"
+
 namespace kelvork::personnel {
 
 namespace {
@@ -102,16 +104,9 @@ DbStatus moveEmployees(Database& db, const QStringList& userids, int deptid)
     constexpr qsizetype kBatch = 400;
     Transaction tx(db);
     for (qsizetype first = 0; first < userids.size(); first += kBatch) {
-        const qsizetype count = std::min(kBatch, userids.size() - first);
-        QStringList names;
         Params params {{QStringLiteral("Deptid"), deptid}};
-        for (qsizetype i = 0; i < count; ++i) {
-            names << QStringLiteral(":U%1").arg(i);
-            params.set(QStringLiteral("U%1").arg(i), userids[first + i]);
-        }
-        const DbStatus st = db.exec(QStringLiteral("update Userinfo set Deptid=:Deptid where Userid in (%1)")
-                                        .arg(names.join(QLatin1Char(','))),
-                                    params);
+        const QString chosen = inBoundList(QStringLiteral("Userid"), userids.mid(first, kBatch), params);
+        const DbStatus st = db.exec(QStringLiteral("update Userinfo set Deptid=:Deptid where ") + chosen, params);
         if (!st.ok())
             return st;
     }

@@ -1,5 +1,6 @@
 #include "group_store.h"
 
+#include "bound_list.h"
 #include "check_log_rows.h"
 #include "punch_insert.h"
 
@@ -23,14 +24,10 @@ DbStatus readSpanPunches(Database& db, const QStringList& userids, const GroupCo
     for (qsizetype first = 0; first < userids.size(); first += kIdsPerStatement) {
         Params params {{QStringLiteral("rq1"), correction.spanFrom},
                        {QStringLiteral("rq2"), correction.spanTo}};
-        QStringList names;
-        for (qsizetype i = first; i < std::min(userids.size(), first + kIdsPerStatement); ++i) {
-            names << QStringLiteral(":U%1").arg(i - first);
-            params.set(QStringLiteral("U%1").arg(i - first), userids[i]);
-        }
+        const QString chosen = inBoundList(QStringLiteral("Userid"), userids.mid(first, kIdsPerStatement), params);
         Query q = db.query(QStringLiteral("select Userid, Checktime, Checktype, Sensorid from Checkinout "
-                                          "where Checktime between :rq1 and :rq2 and Userid in (") +
-                               names.join(QLatin1Char(',')) + QStringLiteral(") order by Userid, Checktime"),
+                                          "where Checktime between :rq1 and :rq2 and ") +
+                               chosen + QStringLiteral(" order by Userid, Checktime"),
                            params);
         while (q.next()) {
             const QString userid = q.text(QStringLiteral("Userid"));

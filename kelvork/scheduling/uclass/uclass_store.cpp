@@ -83,15 +83,9 @@ DbStatus execForEmployees(Database& db, const QString& sqlStart, const QString& 
                           Params params = {})
 {
     for (qsizetype first = 0; first < userids.size(); first += kIdsPerStatement) {
-        QStringList names;
         Params chunk = params;
-        for (qsizetype i = first; i < std::min(userids.size(), first + kIdsPerStatement); ++i) {
-            names << QStringLiteral(":U%1").arg(i - first);
-            chunk.set(QStringLiteral("U%1").arg(i - first), userids[i]);
-        }
-        const DbStatus st = db.exec(sqlStart + QStringLiteral(" Userid in (") + names.join(QLatin1Char(',')) +
-                                        QStringLiteral(")") + sqlEnd,
-                                    chunk);
+        const QString chosen = inBoundList(QStringLiteral("Userid"), userids.mid(first, kIdsPerStatement), chunk);
+        const DbStatus st = db.exec(sqlStart + QLatin1Char(' ') + chosen + sqlEnd, chunk);
         if (!st.ok())
             return st;
     }
