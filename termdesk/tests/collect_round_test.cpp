@@ -1,6 +1,7 @@
 // termdesk --collect as a child process against simulated terminals: one over TCP on loopback,
 // one on a pseudo-terminal, collected in the same round into a SQLite database.
 #include "database.h"
+#include "free_tcp_port.h"
 #include "terminal_simulator.h"
 
 #include <QDateTime>
@@ -8,11 +9,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -26,19 +22,6 @@ using namespace std::chrono_literals;
 
 constexpr std::uint32_t kNetSno = 777001;
 constexpr std::uint32_t kLineSno = 123456;
-
-std::uint16_t freeTcpPort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t size = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
 
 std::vector<termsim::ClockingRecord> punches(int firstPerson, int persons, int days)
 {
@@ -90,7 +73,7 @@ protected:
         lineTerminal->setClock({now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
                                 now.time().minute(), now.time().second()},
                                true);
-        port = freeTcpPort();
+        port = termdesk::testing::freeTcpPort();
         termsim::SimOptions reconnecting;
         reconnecting.reconnect = true; // every round is a new process with a new server
         net = std::make_unique<termsim::TcpEndpoint>(netTerminal, port, reconnecting);

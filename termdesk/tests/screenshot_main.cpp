@@ -1,6 +1,7 @@
 // termdesk-screenshot LANGUAGE OUT.png [persons]: Termdesk's window with two simulated terminals, caught
 // while it downloads the network terminal's records (the clock and information read before), for
 // the documentation; with "persons", its persons page instead. Run on a display (termdesk/scripts/screenshot.sh starts one).
+#include "free_tcp_port.h"
 #include "frm_termdesk.h"
 #include "terminal_simulator.h"
 #include "texts.h"
@@ -17,11 +18,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -40,19 +36,6 @@ bool waitFor(const std::function<bool()>& done, int ms = 30000)
         QThread::msleep(5);
     }
     return true;
-}
-
-std::uint16_t freeTcpPort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t size = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-    ::close(s);
-    return ntohs(a.sin_port);
 }
 
 int fail(const char* what)
@@ -97,7 +80,7 @@ int main(int argc, char** argv)
     net->setClock({2026, 3, 2, 7, 58, 41}, true);
     auto serial = std::make_shared<termsim::TerminalState>(123456);
     serial->fillRecords(300);
-    const std::uint16_t port = freeTcpPort();
+    const std::uint16_t port = termdesk::testing::freeTcpPort();
     termsim::PtyEndpoint line(serial);
     ::setenv("TERMLINK_TCP_PORT", QByteArray::number(port).constData(), 1);
     ::setenv("TERMLINK_COM3", line.devicePath().c_str(), 1);

@@ -1,5 +1,6 @@
 #include "simulated_site.h"
 
+#include "free_tcp_port.h"
 #include "terminal_link.h"
 
 #include <QCoreApplication>
@@ -7,33 +8,11 @@
 #include <QFile>
 #include <QThread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 namespace termdesk::testing {
-
-namespace {
-
-std::uint16_t freeTcpPort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t size = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
-
-} // namespace
 
 SimulatedSite::SimulatedSite()
 {
