@@ -373,15 +373,12 @@ void stepAndConvertPunches(Query& q, PunchConverter<Take>& converter)
             }
         });
     } catch (const std::system_error&) {
-        RowCells batch(kColumns);
+        RowCells row(kColumns); // one row at a time, here
         while (q.next()) {
-            batch.Add(q);
-            if (batch.Rows() == 4096) {
-                converter.Convert(batch);
-                batch.Clear();
-            }
+            row.Clear();
+            row.Add(q);
+            converter.Convert(row);
         }
-        converter.Convert(batch);
         return;
     }
     while (q.next() && rows.Add(q)) { }
